@@ -1,0 +1,35 @@
+#include "console/screen.hpp"
+
+namespace con {
+
+void Screen::fill(Cell c)
+{
+    for (auto& row : cells_)
+        row.fill(c);
+    mark_all();
+}
+
+void Screen::scroll_up(uint8_t blank_attr)
+{
+    for (int y = 0; y + 1 < screen_rows; ++y)
+        cells_[y] = cells_[y + 1];
+    cells_[screen_rows - 1].fill({' ', blank_attr});
+    mark_all();
+}
+
+void Screen::mark_all()
+{
+    for (auto& s : damage_)
+        s = {0, screen_cols - 1};
+    any_damage_ = true;
+}
+
+void Screen::clear_damage()
+{
+    for (auto& s : damage_)
+        s = {};
+    any_damage_ = false;
+    cursor_moved = false;
+}
+
+}  // namespace con

@@ -1,0 +1,135 @@
+#include "runtime/textfile.hpp"
+
+#include <string>
+#include <utility>
+
+namespace rt {
+
+TextFile::~TextFile() { close(); }
+
+TextFile::TextFile(TextFile&& other) noexcept : f_(std::exchange(other.f_, nullptr)) {}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        f_ = std::exchange(other.f_, nullptr);
+    }
+    return *this;
+}
+
+bool TextFile::open(const char* name, Mode mode)
+{
+    close();
+    if (!name || !*name)
+        return false;
+    const char* m = mode == Mode::read ? "rb" : mode == Mode::write ? "wb" : "ab";
+    f_ = std::fopen(name, m);
+    return f_ != nullptr;
+}
+
+void TextFile::close()
+{
+    if (f_) {
+        std::fclose(f_);
+        f_ = nullptr;
+    }
+}
+
+int TextFile::puts(const char* text)
+{
+    if (!f_)
+        return -1;
+    int written = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            if (std::fputc('\r', f_) == EOF)
+                return -1;
+        }
+        if (std::fputc(*p, f_) == EOF)
+            return -1;
+        ++written;
+    }
+    return written;
+}
+
+int TextFile::vprintf(const char* fmt, va_list ap)
+{
+    if (!f_)
+        return -1;
+    char small[512];
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(small, sizeof small, fmt, copy);
+    va_end(copy);
+    if (n < 0)
+        return n;
+    if (static_cast<std::size_t>(n) < sizeof small)
+        return puts(small);
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::vsnprintf(big.data(), big.size(), fmt, ap);
+    return puts(big.c_str());
+}
+
+int TextFile::printf(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vprintf(fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+char* TextFile::gets(char* buf, int n)
+{
+    if (!f_ || n <= 0)
+        return nullptr;
+    int i = 0;
+    while (i < n - 1) {
+        int c = std::fgetc(f_);
+        if (c == EOF)
+            break;
+        if (c == '\r') {
+            int next = std::fgetc(f_);
+            if (next == '\n') {
+                buf[i++] = '\n';
+                break;
+            }
+            if (next != EOF)
+                std::ungetc(next, f_);
+        }
+        buf[i++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    if (i == 0)
+        return nullptr;
+    buf[i] = '\0';
+    return buf;
+}
+
+int TextFile::scanf(const char* fmt, ...)
+{
+    if (!f_)
+        return EOF;
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vfscanf(f_, fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+void TextFile::skip_line()
+{
+    if (!f_)
+        return;
+    int c;
+    while ((c = std::fgetc(f_)) != EOF && c != '\n') {
+    }
+}
+
+bool TextFile::eof() const { return !f_ || std::feof(f_); }
+
+bool TextFile::error() const { return !f_ || std::ferror(f_); }
+
+}  // namespace rt
