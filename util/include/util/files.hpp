@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "runtime/textfile.hpp"
+
+// Clears the screen, reports at row 9 that the kind ("input", "output") of
+// file could not be opened, and returns the key the user presses.
+int file_error_message(const char* name, const char* kind);
+
+// Opens an existing ordinary file for reading into stream and returns its
+// size in bytes. 0 when nothing was opened: a blank name or a file that
+// cannot be found or opened (after a message and a key), or an empty file
+// (silently). No stream is left open after a 0.
+int32_t open_input_text_file(rt::TextFile& stream, const char* name);
+
+// Creates (or truncates) the file for writing into stream: 1, or 0 after a
+// message (a blank name waits for no key).
+int open_output_text_file(rt::TextFile& stream, const char* name);
+
+// Copies a file byte for byte: 0 copied; -1 the source cannot be opened or
+// read; -2 the destination cannot be created or written.
+int fcopy(const char* source, const char* destination);

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+// Waits, with the cursor held in place, for Esc (27) or one of the four
+// characters (case matters) and returns that key.
+int get_answer(char a, char b, char c, char d);
+
+// Read an edited line of at most max_len (up to 17) characters at the
+// cursor. Enter alone returns 0 and leaves the value alone; otherwise the
+// result of scanning one number, stored only when one was found.
+int cget_int(int max_len, int16_t* value);
+int cget_float(int max_len, float* value);
+
+// Fills order[0..n-1] with a random order of 0..n-1. Seeds the generator
+// from the clock's seconds at every call.
+void shuffl(int16_t n, int16_t* order);
+
+// k / 32768 for a draw k of the generator: [0, 1).
+float frand();
