@@ -1,7 +1,359 @@
 #include "console/terminal.hpp"
 
-namespace con {
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-std::unique_ptr<Backend> make_terminal_backend() { return nullptr; }
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/cp437.hpp"
+#include "console/screen.hpp"
+#include "keydecode.hpp"
+#include "palette.hpp"
+
+// Last: curses defines function-like macros (clear, erase, refresh...) that
+// would rewrite the console's own declarations above.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+namespace con {
+namespace {
+
+using term::Clock;
+
+// xterm mouse reporting: presses and releases (1000) in SGR form (1006),
+// which has no limit on the column and tells which button was released.
+constexpr char mouse_on[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char mouse_off[] = "\x1b[?1006l\x1b[?1000l";
+constexpr char small_message[] = "Please make the terminal at least 80 x 25.";
+
+// What a signal handler needs to give the terminal back without curses:
+// the tty modes from before the start and the bytes that leave the
+// program's screen, prepared while the backend starts.
+struct Emergency {
+    volatile std::sig_atomic_t active = 0;
+    termios saved{};
+    bool have_saved = false;
+    char reset[256] = {};
+    std::size_t reset_len = 0;
+};
+
+Emergency emergency;
+
+void write_all(const char* p, std::size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(STDOUT_FILENO, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+void append_reset(const char* s)
+{
+    if (!s || s == reinterpret_cast<const char*>(-1))
+        return;
+    std::size_t n = std::strlen(s);
+    if (emergency.reset_len + n > sizeof emergency.reset)
+        return;
+    std::memcpy(emergency.reset + emergency.reset_len, s, n);
+    emergency.reset_len += n;
+}
+
+// Only async-signal-safe calls: write(2) and tcsetattr(3).
+void on_signal(int sig)
+{
+    int saved_errno = errno;
+    if (emergency.active) {
+        emergency.active = 0;
+        write_all(emergency.reset, emergency.reset_len);
+        if (emergency.have_saved)
+            tcsetattr(STDIN_FILENO, TCSANOW, &emergency.saved);
+    }
+    errno = saved_errno;
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Before curses starts, so that it leaves these signals to us. A signal the
+// caller ignores (nohup) stays ignored.
+void install_signal_handlers()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+// The curses screens are UTF-8 whatever the environment's numbers look like:
+// only the character type follows the environment, so printf keeps its
+// decimal point.
+void use_utf8()
+{
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+class TerminalBackend;
+TerminalBackend* live = nullptr;
+
+class TerminalBackend : public Backend {
+public:
+    explicit TerminalBackend(SCREEN* scr);
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    void present(const Screen& s) override;
+    InputEvent poll(int timeout_ms) override;
+    void restore() override;
+
+private:
+    bool fits() const { return COLS >= screen_cols && LINES >= screen_rows; }
+    void draw_span(int y, int first, int last);
+    void show_message();
+    void redraw();
+    void place_cursor();
+    short pair_of(const term::TermStyle& st);
+    void read_input(int wait_ms);
+
+    SCREEN* scr_;
+    bool active_ = true;
+    bool small_ = false;
+    int colors_ = 0;
+    int shape_shown_ = -1;  // curs_set value last used
+    Screen shown_;          // the cells last presented, for repainting after a resize
+    std::array<short, 256> pairs_{};  // curses fg * 16 + bg -> pair; 0 not yet made
+    short next_pair_ = 1;
+    term::KeyDecoder decoder_;
+};
+
+TerminalBackend::TerminalBackend(SCREEN* scr) : scr_(scr)
+{
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);  // escape sequences are decoded by KeyDecoder
+    meta(stdscr, TRUE);
+    typeahead(-1);          // always finish a refresh, even with keys waiting
+    if (has_colors()) {
+        start_color();
+        // Pair 0 becomes light grey on black, the PC's plain text.
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        colors_ = COLORS;
+    }
+    append_reset(mouse_off);
+    append_reset(tigetstr("sgr0"));
+    append_reset(tigetstr("cnorm"));
+    append_reset(tigetstr("rmcup"));
+    write_all(mouse_on, sizeof mouse_on - 1);
+    live = this;
+    emergency.active = 1;
+}
+
+TerminalBackend::~TerminalBackend()
+{
+    restore();
+    if (live == this)
+        live = nullptr;
+    delscreen(scr_);
+}
+
+void TerminalBackend::restore()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    emergency.active = 0;
+    write_all(mouse_off, sizeof mouse_off - 1);
+    endwin();
+}
+
+short TerminalBackend::pair_of(const term::TermStyle& st)
+{
+    if (st.fg < 0 || (st.fg == COLOR_WHITE && st.bg == COLOR_BLACK))
+        return 0;
+    short& p = pairs_[static_cast<std::size_t>(st.fg * 16 + st.bg)];
+    if (p == 0) {
+        if (next_pair_ >= COLOR_PAIRS)
+            return 0;
+        init_pair(next_pair_, st.fg, st.bg);
+        p = next_pair_++;
+    }
+    return p;
+}
+
+void TerminalBackend::draw_span(int y, int first, int last)
+{
+    std::array<cchar_t, screen_cols> out{};
+    int n = 0;
+    for (int x = first; x <= last; ++x, ++n) {
+        const Cell& c = shown_.at(x, y);
+        term::TermStyle st = term::term_style(c.attr, colors_);
+        attr_t a = A_NORMAL;
+        if (st.bold)
+            a |= A_BOLD;
+        if (st.reverse)
+            a |= A_REVERSE;
+        char32_t u = cp437_to_unicode(c.ch);
+        wchar_t w[2] = {static_cast<wchar_t>(u ? u : U' '), 0};
+        setcchar(&out[static_cast<std::size_t>(n)], w, a, pair_of(st), nullptr);
+    }
+    // The n-string form leaves the cursor alone, so the bottom right cell
+    // does not scroll the terminal.
+    mvwadd_wchnstr(stdscr, y, first, out.data(), n);
+}
+
+void TerminalBackend::place_cursor()
+{
+    int shape = shown_.shape == CursorShape::hidden ? 0 : shown_.shape == CursorShape::block ? 2 : 1;
+    if (shape != shape_shown_) {
+        curs_set(shape);
+        shape_shown_ = shape;
+    }
+    wmove(stdscr, shown_.cursor_y, shown_.cursor_x);
+}
+
+void TerminalBackend::show_message()
+{
+    small_ = true;
+    werase(stdscr);
+    curs_set(0);
+    shape_shown_ = 0;
+    mvwaddnstr(stdscr, 0, 0, small_message, -1);
+    wrefresh(stdscr);
+}
+
+void TerminalBackend::redraw()
+{
+    if (!fits()) {
+        show_message();
+        return;
+    }
+    small_ = false;
+    wclear(stdscr);  // repaints everything: what the terminal shows is unknown now
+    for (int y = 0; y < screen_rows; ++y)
+        draw_span(y, 0, screen_cols - 1);
+    place_cursor();
+    wrefresh(stdscr);
+}
+
+void TerminalBackend::present(const Screen& s)
+{
+    if (!active_)
+        return;
+    shown_ = s;
+    if (!fits()) {
+        if (!small_)
+            show_message();
+        return;
+    }
+    if (small_) {
+        redraw();
+        return;
+    }
+    for (int y = 0; y < screen_rows; ++y) {
+        const Screen::Span& d = s.damage(y);
+        if (!d.empty())
+            draw_span(y, d.first, d.last);
+    }
+    place_cursor();
+    wrefresh(stdscr);
+}
+
+// Whole milliseconds from now until t, rounded up, so a wait never ends early.
+int ms_until(Clock::time_point t, Clock::time_point now)
+{
+    return t <= now ? 0 : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(t - now).count());
+}
+
+void TerminalBackend::read_input(int wait_ms)
+{
+    std::string bytes;
+    wtimeout(stdscr, wait_ms);
+    for (int c = wgetch(stdscr); c != ERR; c = wgetch(stdscr)) {
+        if (c == KEY_RESIZE)
+            redraw();
+        else if (c >= 0 && c < 256)
+            bytes.push_back(static_cast<char>(c));
+        wtimeout(stdscr, 0);  // then whatever else has arrived
+    }
+    decoder_.feed(bytes, Clock::now());
+}
+
+InputEvent TerminalBackend::poll(int timeout_ms)
+{
+    if (!active_)
+        return {};
+    auto limit = Clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+    for (;;) {
+        auto now = Clock::now();
+        if (auto e = decoder_.next(now))
+            return *e;
+        int wait = timeout_ms < 0 ? -1 : ms_until(limit, now);
+        if (auto d = decoder_.deadline()) {
+            int until = ms_until(*d, now);
+            if (wait < 0 || until < wait)
+                wait = until;
+        }
+        bool last_round = timeout_ms >= 0 && now >= limit;
+        read_input(wait);
+        if (last_round) {
+            if (auto e = decoder_.next(Clock::now()))
+                return *e;
+            return {};
+        }
+    }
+}
+
+void restore_at_exit()
+{
+    if (live)
+        live->restore();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_terminal_backend()
+{
+    if (live || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return nullptr;
+    use_utf8();
+    emergency.have_saved = tcgetattr(STDIN_FILENO, &emergency.saved) == 0;
+    emergency.reset_len = 0;
+    install_signal_handlers();
+    SCREEN* scr = newterm(nullptr, stdout, stdin);
+    if (!scr)
+        return nullptr;
+    set_term(scr);
+    static bool at_exit_registered = false;
+    if (!at_exit_registered)
+        at_exit_registered = std::atexit(restore_at_exit) == 0;
+    return std::make_unique<TerminalBackend>(scr);
+}
 
 }  // namespace con

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/backend.hpp"
+#include "console/console.hpp"
+#include "console/terminal.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char enter_screen[] = "\x1b[?1049h";  // smcup and rmcup of xterm-256color
+constexpr char leave_screen[] = "\x1b[?1049l";
+constexpr char mouse_on[] = "\x1b[?1000h";
+constexpr char mouse_off[] = "\x1b[?1000l";
+constexpr char small_message[] = "Please make the terminal at least 80 x 25.";
+
+// A child process on a pseudo terminal; the test plays the terminal.
+class PtyChild {
+public:
+    PtyChild(int cols, int rows, const std::function<void()>& body, bool stdout_is_tty = true)
+    {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0)
+            return;
+        tcgetattr(slave_, &before_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setsid();
+            ioctl(slave_, TIOCSCTTY, 0);
+            dup2(slave_, STDIN_FILENO);
+            if (stdout_is_tty)
+                dup2(slave_, STDOUT_FILENO);
+            else
+                dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+            close(master_);
+            close(slave_);
+            setenv("TERM", "xterm-256color", 1);
+            unsetenv("LC_ALL");
+            unsetenv("LC_CTYPE");
+            unsetenv("LANG");
+            body();
+            _exit(0);
+        }
+        fcntl(master_, F_SETFL, O_NONBLOCK);
+    }
+
+    ~PtyChild()
+    {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0)
+            close(master_);
+        if (slave_ >= 0)
+            close(slave_);
+    }
+
+    bool ok() const { return pid_ > 0; }
+
+    // Reads the child's output until it contains text (after from).
+    bool wait_for(const std::string& text, std::size_t from = 0, std::chrono::milliseconds timeout = 5s)
+    {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (output_.find(text, from) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            read_some(20);
+        }
+        return true;
+    }
+
+    bool send(const std::string& bytes)
+    {
+        return write(master_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+
+    void resize(int cols, int rows)
+    {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ioctl(master_, TIOCSWINSZ, &ws);  // the child gets SIGWINCH
+    }
+
+    // Waits for the end of the child, reading what it writes; its wait status.
+    int finish(std::chrono::milliseconds timeout = 5s)
+    {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                break;
+            }
+            read_some(10);
+        }
+        reaped_ = true;
+        while (read_some(0)) {
+        }
+        return status;
+    }
+
+    // The terminal's modes are those from before the child started.
+    bool modes_restored() const
+    {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return now.c_lflag == before_.c_lflag && now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag &&
+               now.c_cc[VMIN] == before_.c_cc[VMIN] && now.c_cc[VTIME] == before_.c_cc[VTIME];
+    }
+
+    const std::string& output() const { return output_; }
+
+private:
+    bool read_some(int wait_ms)
+    {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, wait_ms) <= 0)
+            return false;
+        char buf[4096];
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        output_.append(buf, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    termios before_{};
+    std::string output_;
+};
+
+std::size_t count(const std::string& s, const std::string& part)
+{
+    std::size_t n = 0;
+    for (auto p = s.find(part); p != std::string::npos; p = s.find(part, p + 1))
+        ++n;
+    return n;
+}
+
+// Starts a session and shows a line with a box character.
+void show_hello()
+{
+    con::goto_xy(3, 2);
+    con::put_str("hello \xc9");
+    con::flush();
+}
+
+void wait_for_key()
+{
+    if (con::get_key() == 0)
+        con::get_key();
+}
+
+TEST(TerminalBackend, GivesTheTerminalBackOnEveryWayOut)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+        std::string input;  // typed once the screen is shown
+        bool signalled;
+        int code;           // exit code or signal number
+    };
+    const Case cases[] = {
+        {"end of session",
+         [] {
+             {
+                 con::Session s(con::make_terminal_backend());
+                 show_hello();
+                 wait_for_key();
+             }
+             std::_Exit(0);
+         },
+         "x", false, 0},
+        {"fatal exit",
+         [] {
+             con::Session s(con::make_terminal_backend());
+             show_hello();
+             con::fatal_exit(1);
+         },
+         "", false, 1},
+        {"plain exit",
+         [] {
+             con::Session s(con::make_terminal_backend());
+             show_hello();
+             std::exit(3);
+         },
+         "", false, 3},
+        {"SIGTERM",
+         [] {
+             con::Session s(con::make_terminal_backend());
+             show_hello();
+             std::raise(SIGTERM);
+         },
+         "", true, SIGTERM},
+        {"SIGHUP",
+         [] {
+             con::Session s(con::make_terminal_backend());
+             show_hello();
+             std::raise(SIGHUP);
+         },
+         "", true, SIGHUP},
+        {"Ctrl-C while waiting for a key",
+         [] {
+             con::Session s(con::make_terminal_backend());
+             show_hello();
+             wait_for_key();
+         },
+         "\x03", true, SIGINT},
+    };
+    for (const Case& c : cases) {
+        PtyChild child(80, 25, c.body);
+        ASSERT_TRUE(child.ok()) << c.name;
+        EXPECT_TRUE(child.wait_for("hello \u2554")) << c.name << ": " << child.output();
+        if (!c.input.empty()) {
+            EXPECT_TRUE(child.send(c.input)) << c.name;
+        }
+        int status = child.finish();
+        if (c.signalled) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << c.name << ": status " << status;
+            EXPECT_EQ(WTERMSIG(status), c.code) << c.name;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << c.name << ": status " << status;
+            EXPECT_EQ(WEXITSTATUS(status), c.code) << c.name;
+        }
+        const std::string& out = child.output();
+        EXPECT_TRUE(child.modes_restored()) << c.name;
+        EXPECT_EQ(count(out, enter_screen), 1u) << c.name;
+        EXPECT_EQ(count(out, leave_screen), 1u) << c.name << ": restored once, however many ways";
+        auto left = out.rfind(leave_screen), mouse_left = out.rfind(mouse_off);
+        ASSERT_NE(left, std::string::npos) << c.name;
+        ASSERT_NE(mouse_left, std::string::npos) << c.name;
+        EXPECT_GT(left, out.find("hello")) << c.name;
+        EXPECT_GT(mouse_left, out.find(mouse_on)) << c.name;
+    }
+}
+
+TEST(TerminalBackend, SmallTerminalGetsAMessageUntilItGrows)
+{
+    PtyChild child(60, 20, [] {
+        con::Session s(con::make_terminal_backend());
+        show_hello();
+        wait_for_key();
+    });
+    ASSERT_TRUE(child.ok());
+    ASSERT_TRUE(child.wait_for(small_message)) << child.output();
+    EXPECT_EQ(child.output().find("hello"), std::string::npos);
+
+    std::size_t mark = child.output().size();
+    child.resize(80, 25);
+    EXPECT_TRUE(child.wait_for("hello \u2554", mark)) << child.output().substr(mark);
+
+    mark = child.output().size();
+    child.resize(79, 30);
+    EXPECT_TRUE(child.wait_for(small_message, mark)) << child.output().substr(mark);
+
+    EXPECT_TRUE(child.send("q"));
+    int status = child.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(child.modes_restored());
+}
+
+TEST(TerminalBackend, NoneWithoutATerminal)
+{
+    PtyChild child(
+        80, 25, [] { std::_Exit(con::make_terminal_backend() ? 1 : 0); }, false);
+    ASSERT_TRUE(child.ok());
+    int status = child.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a backend was made with standard output on /dev/null";
+}
+
+}  // namespace
