@@ -296,7 +296,7 @@ bool key_waiting()
         if (e.kind == InputEvent::Kind::none)
             return false;
         if (e.kind == InputEvent::Kind::key) {
-            s.queue.push_back(e);
+            s.queue.push_front(e);  // ahead of anything the pump queued behind it
             return true;
         }
     }

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "gfx_fixture.hpp"
+
+namespace {
+
+using gfx_test::Graphics;
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t at(int x, int y) const
+    {
+        const uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+};
+
+Image read_png(const std::string& path)
+{
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    Image out;
+    if (!png_image_begin_read_from_file(&img, path.c_str()))
+        return out;
+    img.format = PNG_FORMAT_RGB;
+    out.rgb.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) {
+        out.rgb.clear();
+        return out;
+    }
+    out.width = static_cast<int>(img.width);
+    out.height = static_cast<int>(img.height);
+    return out;
+}
+
+class PngFile : public Graphics {
+protected:
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("gfx_png_test_" + std::to_string(::getpid()) + ".png")).string();
+    void TearDown() override
+    {
+        std::filesystem::remove(path);
+        Graphics::TearDown();
+    }
+};
+
+TEST_F(PngFile, PageIsWrittenInTheColoursItShows)
+{
+    struct Case {
+        int mode;
+        int width, height;
+        int color;           // drawn at 3, 4
+        uint32_t expected;   // what it shows as
+    };
+    const Case cases[] = {
+        {gfx::vga_med, 640, 350, 14, 0xffff55},
+        {gfx::vga_hi, 640, 480, 4, 0xaa0000},
+        {gfx::vga_lo, 640, 200, 9, 0xffffff},
+    };
+    for (const Case& c : cases) {
+        gfx::set_mode(c.mode);
+        gfx::set_bk_color(1);
+        gfx::put_pixel(3, 4, c.color);
+        gfx::put_pixel(639, gfx::max_y(), 15);
+        ASSERT_TRUE(gfx::save_page_png(0, path));
+        Image img = read_png(path);
+        ASSERT_EQ(img.width, c.width);
+        ASSERT_EQ(img.height, c.height);
+        EXPECT_EQ(img.at(0, 0), 0x0000aaU) << "colour 0 shows the background";
+        EXPECT_EQ(img.at(3, 4), c.expected);
+        EXPECT_EQ(img.at(639, c.height - 1), 0xffffffU);
+    }
+}
+
+TEST_F(PngFile, OnlyExistingPagesAndWritablePaths)
+{
+    gfx::set_mode(gfx::vga_med);
+    gfx::set_active_page(1);
+    gfx::put_pixel(0, 0, 2);
+    ASSERT_TRUE(gfx::save_page_png(1, path));
+    EXPECT_EQ(read_png(path).at(0, 0), 0x00aa00U);
+    EXPECT_FALSE(gfx::save_page_png(2, path));
+    EXPECT_FALSE(gfx::save_page_png(0, "/nonexistent-dir/x.png"));
+    gfx::close();
+    EXPECT_FALSE(gfx::save_page_png(0, path));
+}
+
+}  // namespace
