@@ -1,0 +1,13 @@
+#pragma once
+#include "tui/event.hpp"
+
+class TView;
+
+// The program's event source: events put back by views first, then keys and
+// mouse from the console. Before waiting it places the hardware cursor for
+// the focused view under root.
+namespace tui {
+void fetchEvent(TEvent& event, TView* root);
+void queueEvent(const TEvent& event);
+void discardQueuedEvents();
+}  // namespace tui

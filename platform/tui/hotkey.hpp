@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+// "~x~" markup of hot letters.
+namespace tui {
+// Length without the '~' marks.
+int cstrlen(const char* s);
+// The upper-case hot letter, 0 when there is none.
+char hotKey(const char* s);
+// The text without the marks.
+std::string plainText(const char* s);
+}  // namespace tui

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "console/headless.hpp"
+#include "tui/tui.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Script = std::function<void(con::HeadlessBackend&)>;
+
+// A scratch directory made the current one for the test.
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tui_fd_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root = fs::path(tmpl) / "my dir \xc3\xa9";
+        fs::create_directories(root / "sub");
+        for (const char* name : {"a.wts", "B.WTS", "c.txt", "sub/inner.wts"})
+            std::ofstream(root / name) << "x";
+        saved = fs::current_path();
+        fs::current_path(root);
+        historyClear();
+    }
+    void TearDown() override
+    {
+        fs::current_path(saved);
+        fs::remove_all(root.parent_path());
+        historyClear();
+    }
+
+    // Runs a file dialog on the script; returns its result and chosen name.
+    std::pair<uint16_t, std::string> run(const Script& script, const char* wildcard = "*.WTS")
+    {
+        con::HeadlessSession s;
+        script(s.input());
+        TFileDialog d(wildcard, "WEIGHTS FILE", "~N~ame", fdOKButton, 100);
+        uint16_t r = d.execute();
+        char name[MAXPATH];
+        d.getFileName(name);
+        lastDirectory = d.directory;
+        lastEntries.clear();
+        for (const auto& e : d.fileList->entries)
+            lastEntries.push_back(e.directory ? e.name + "/" : e.name);
+        return {r, name};
+    }
+
+    fs::path root;
+    fs::path saved;
+    std::vector<std::string> lastEntries;
+    std::string lastDirectory;
+};
+
+TEST_F(FileDialogTest, ListsMatchingFilesWithoutRegardToCaseThenDirectories)
+{
+    auto [r, name] = run([](auto& in) { in.keys("\x1b"); });
+    EXPECT_EQ(r, cmCancel);
+    EXPECT_EQ(lastEntries, (std::vector<std::string>{"a.wts", "B.WTS", "../", "sub/"}));
+}
+
+TEST_F(FileDialogTest, ResultsAndPaths)
+{
+    using namespace con::scan;
+    const std::string dir = root.string();
+    struct Case {
+        const char* what;
+        Script script;
+        uint16_t result;
+        std::string name;
+        std::string directory;  // where the dialog ended; empty: not checked
+    };
+    const Case cases[] = {
+        {"typed name", [](auto& in) { in.keys("x.wts\r"); }, cmOK, dir + "/x.wts", ""},
+        {"name with a space", [](auto& in) { in.keys("new file.wts\r"); }, cmOK, dir + "/new file.wts", ""},
+        {"absolute name", [](auto& in) { in.keys("/tmp/q.wts\r"); }, cmOK, "/tmp/q.wts", ""},
+        {"picked from the list", [](auto& in) { in.keys("\t").ext(down).keys("\r"); }, cmOK, dir + "/B.WTS", ""},
+        {"double click picks", [](auto& in) { in.click(5, 7, true); }, cmOK, dir + "/B.WTS", ""},
+        {"Enter on a directory enters it",
+         [](auto& in) { in.keys("\t").ext(down).ext(down).ext(down).keys("\r\r"); }, cmOK, dir + "/sub/inner.wts", ""},
+        {"typed directory", [](auto& in) { in.keys("sub\r\t\r"); }, cmOK, dir + "/sub/inner.wts", ""},
+        {"\"..\" goes up", [](auto& in) { in.keys("\t").ext(down).ext(down).keys("\r\x1b"); }, cmCancel,
+         (root.parent_path().parent_path() / "*.WTS").string(), root.parent_path().string() + "/"},
+        {"\"..\" then back down", [](auto& in) { in.keys("\t").ext(down).ext(down).keys("\r").ext(down).keys("\r\x1b"); },
+         cmCancel, dir + "/a.wts", dir + "/"},
+        {"a typed wildcard changes the pattern", [](auto& in) { in.keys("*.TXT\r\t\r"); }, cmOK, dir + "/c.txt", ""},
+        {"cancel", [](auto& in) { in.keys("zz\x1b"); }, cmCancel, dir + "/zz", ""},
+        {"Cancel button", [](auto& in) { in.alt('n').keys("\t\t\t "); }, cmCancel, dir + "/a.wts", ""},
+    };
+    for (const Case& c : cases) {
+        auto [r, name] = run(c.script);
+        EXPECT_EQ(r, c.result) << c.what;
+        EXPECT_EQ(name, c.name) << c.what;
+        if (!c.directory.empty()) {
+            EXPECT_EQ(lastDirectory, c.directory) << c.what;
+        }
+    }
+}
+
+TEST_F(FileDialogTest, HistoryIsSharedByEveryDialogOfTheId)
+{
+    run([](auto& in) { in.keys("first.wts\r"); });
+    run([](auto& in) { in.keys("second.wts\r"); });
+    ASSERT_EQ(historyCount(100), 2);
+    EXPECT_EQ(historyStr(100, 0), root.string() + "/second.wts");
+    // Down in the name line opens the list; the older entry is picked.
+    auto [r, name] = run([](auto& in) { in.ext(con::scan::down).ext(con::scan::down).keys("\r\r"); });
+    EXPECT_EQ(r, cmOK);
+    EXPECT_EQ(name, root.string() + "/first.wts");
+    EXPECT_EQ(historyStr(100, 0), root.string() + "/first.wts");
+    EXPECT_EQ(historyCount(100), 2);
+}
+
+}  // namespace
