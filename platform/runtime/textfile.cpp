@@ -1,5 +1,6 @@
 #include "runtime/textfile.hpp"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -40,17 +41,21 @@ int TextFile::puts(const char* text)
 {
     if (!f_)
         return -1;
+    // A run between line ends at a time: weights files are long.
     int written = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n') {
-            if (std::fputc('\r', f_) == EOF)
-                return -1;
-        }
-        if (std::fputc(*p, f_) == EOF)
+    for (const char* p = text;;) {
+        const char* end = std::strchr(p, '\n');
+        const std::size_t run = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
+        if (run && std::fwrite(p, 1, run, f_) != run)
+            return -1;
+        written += static_cast<int>(run);
+        if (!end)
+            return written;
+        if (std::fwrite("\r\n", 1, 2, f_) != 2)
             return -1;
         ++written;
+        p = end + 1;
     }
-    return written;
 }
 
 int TextFile::vprintf(const char* fmt, va_list ap)
@@ -127,6 +132,10 @@ void TextFile::skip_line()
     while ((c = std::fgetc(f_)) != EOF && c != '\n') {
     }
 }
+
+long TextFile::tell() const { return f_ ? std::ftell(f_) : -1; }
+
+bool TextFile::seek(long offset) { return f_ && std::fseek(f_, offset, SEEK_SET) == 0; }
 
 bool TextFile::eof() const { return !f_ || std::feof(f_); }
 

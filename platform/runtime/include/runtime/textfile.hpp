@@ -33,6 +33,10 @@ public:
     int scanf(const char* fmt, ...) __attribute__((format(scanf, 2, 3)));
     // Skips to just after the next line end.
     void skip_line();
+    // Byte offset from the start of the file as stored, line ends counted
+    // as they are on disk; -1 when nothing is open.
+    long tell() const;
+    bool seek(long offset);
     bool eof() const;
     bool error() const;
 

@@ -1,0 +1,121 @@
+#include "ffnet/ffdispl.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "console/console.hpp"
+
+int16_t display_factor = 2;
+int16_t start_hor_pos = 1;
+
+namespace {
+
+constexpr uint8_t light_shade = 176;
+constexpr uint8_t full_block = 219;
+constexpr int bar_height = 5;      // cells
+constexpr int desired_bottom = 12;  // row
+constexpr int error_bottom = 19;    // row
+
+// A bar of height cells of full block from bottom upward, light shade above.
+// Columns beyond the screen's edge are not drawn.
+void draw_bar(int col, int bottom, int height, uint8_t attr)
+{
+    for (int r = 0; r < bar_height; ++r)
+        con::put_cell(col - 1, bottom - r - 1, {r < height ? full_block : light_shade, attr});
+}
+
+// Appends text, or a count as "%3d" would print it.
+char* put(char* out, const char* text)
+{
+    while (*text)
+        *out++ = *text++;
+    return out;
+}
+
+char* put_count(char* out, int v)
+{
+    char digits[8];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    for (auto n = r.ptr - digits; n < 3; ++n)
+        *out++ = ' ';
+    for (const char* p = digits; p != r.ptr; ++p)
+        *out++ = *p;
+    return out;
+}
+
+// The two counter lines are rewritten for every item: formatted by hand and
+// written straight into the cells, as "Right:  %3d              Wrong: %3d"
+// and "Last Right:  %3d         Last Wrong: %3d" at their places.
+void show_counts(int col, int row, const char* first, int a, const char* second, int b, uint8_t attr)
+{
+    char line[64];
+    char* p = put(line, first);
+    p = put_count(p, a);
+    p = put(p, second);
+    p = put_count(p, b);
+    *p = '\0';
+    con::put_text(col - 1, row - 1, line, attr);
+}
+
+}  // namespace
+
+int16_t scale(float x)
+{
+    const double v = std::ceil(5.0 * static_cast<double>(x) - 0.5);
+    if (!(v >= 1.0))
+        return 0;
+    if (v > 5.0)
+        return 5;
+    return static_cast<int16_t>(v);
+}
+
+void setup_screen(ff_setup_rec setup, training_display_rec d)
+{
+    con::clear();
+    con::text_color(con::white);
+    con::goto_xy(1, 1);
+    con::printf("Iteration: %ld", static_cast<long>(d.iteration));
+    if (setup.shuffle) {
+        con::goto_xy(28, 1);
+        con::printf("Shuffled Input");
+    }
+    con::goto_xy(49, 1);
+    con::printf("Error Threshold: %8.6f", setup.error_threshold);
+    con::goto_xy(10, 22);
+    con::printf("High water mark: %3d Right (out of %d).", d.high_water_mark, d.no_of_items);
+    con::text_color(con::yellow);
+    display_factor = setup.no_of_outputs > 40 ? 1 : 2;
+    start_hor_pos = static_cast<int16_t>(35 - (setup.no_of_outputs / 2) * display_factor);
+    if (start_hor_pos < 1)
+        start_hor_pos = 1;
+    con::goto_xy(start_hor_pos, 7);
+    con::printf("Desired output: ");
+    con::goto_xy(start_hor_pos, 14);
+    con::printf("Error: ");
+}
+
+void reset_screen(training_display_rec d)
+{
+    con::goto_xy(12, 1);
+    con::printf("%ld", static_cast<long>(d.iteration));
+    con::goto_xy(27, 22);
+    con::printf("%3d", d.high_water_mark);
+    con::goto_xy(10, 24);
+    con::printf("%22s", "");
+    con::goto_xy(1, 25);
+}
+
+void display_results(ff_setup_rec setup, training_display_rec d, f_vector target, f_vector outputs)
+{
+    const uint8_t attr = con::current_attr();
+    show_counts(25, 3, "Right:  ", d.right, "              Wrong: ", d.wrong, attr);
+    show_counts(20, 5, "Last Right:  ", d.last_right, "         Last Wrong: ", d.last_wrong, attr);
+    for (int k = 1; k <= setup.no_of_outputs; ++k) {
+        const int col = display_factor * k + start_hor_pos;
+        if (col > con::screen_cols)
+            break;
+        draw_bar(col, desired_bottom, scale(target[k]), attr);
+        draw_bar(col, error_bottom, scale(std::fabs(target[k] - outputs[k])), attr);
+    }
+    con::goto_xy(1, 25);
+}

@@ -1,0 +1,309 @@
+#include "ffnet/ffwts.hpp"
+
+#include <charconv>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "console/console.hpp"
+#include "engine_detail.hpp"
+#include "runtime/heap.hpp"
+#include "util/files.hpp"
+#include "util/prcs.hpp"
+
+namespace {
+
+constexpr int header_buffer = 80;  // the header line: at most 79 characters
+constexpr int per_print_line = 5;  // weights per line of the printed listing
+
+[[noreturn]] void allocation_failed(const char* message)
+{
+    con::clear();
+    con::goto_xy(1, 5);
+    con::printf("%s", message);
+    con::get_key();
+    con::fatal_exit(1);
+}
+
+void* take(std::size_t count, std::size_t size, const char* failure)
+{
+    void* p = rt::block_alloc(count * size);
+    if (!p)
+        allocation_failed(failure);
+    return p;
+}
+
+double fill_value(ff_setup_rec setup, int16_t random)
+{
+    return random ? setup.weight_range * (frand() * 2.0 - 1) : 0.0;
+}
+
+void show_progress(int row, const char* fmt, int done, int of)
+{
+    con::goto_xy(8, row);
+    con::printf("%14s", "");
+    con::goto_xy(8, row);
+    con::printf(fmt, done, of);
+}
+
+void print_label(int first, int node) { con::print("%2d, %2d  ", first, node); }
+
+// Weights as "%21.14lE " would print them, gathered into long runs for the
+// stream. to_chars rounds as printf does, without its multi-precision
+// path; a checkpoint then costs little next to the passes between.
+class WeightWriter {
+public:
+    explicit WeightWriter(rt::TextFile& f) : f_(f) {}
+    ~WeightWriter() { flush(); }
+    WeightWriter(const WeightWriter&) = delete;
+    WeightWriter& operator=(const WeightWriter&) = delete;
+
+    void weight(double v)
+    {
+        if (used_ > sizeof buf_ - room)
+            flush();
+        char digits[room];
+        const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific, 14);
+        const int len = static_cast<int>(r.ptr - digits);
+        for (int pad = len; pad < width; ++pad)
+            buf_[used_++] = ' ';
+        for (const char* p = digits; p != r.ptr; ++p)
+            buf_[used_++] = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+        buf_[used_++] = ' ';
+    }
+    void end_line()
+    {
+        if (used_ > sizeof buf_ - room)
+            flush();
+        buf_[used_++] = '\n';
+    }
+    void flush()
+    {
+        buf_[used_] = '\0';
+        f_.puts(buf_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr int width = 21;
+    static constexpr std::size_t room = 32;  // one weight and its blank, at most
+
+    rt::TextFile& f_;
+    char buf_[4096];
+    std::size_t used_ = 0;
+};
+
+}  // namespace
+
+d_matrix2d allocate_2d_double(int16_t rows, int16_t cols)
+{
+    const std::size_t r = rows > 0 ? static_cast<std::size_t>(rows) : 0;
+    const std::size_t c = cols > 0 ? static_cast<std::size_t>(cols) : 0;
+    auto** table = static_cast<double**>(take(r + 1, sizeof(double*), "Memory allocation 1 failed in allocate_wts"));
+    auto* values = static_cast<double*>(take((r + 1) * (c + 1), sizeof(double), "Memory allocation 2 failed in allocate_wts"));
+    link_table(table, values, r, c);
+    return d_matrix2d({table, values}, {1, 1});
+}
+
+void free_2d_double(d_matrix2d m)
+{
+    if (void* values = m.block(1))
+        rt::block_free(values);
+    if (void* table = m.block(0))
+        rt::block_free(table);
+}
+
+void move_2d_double(d_matrix2d source, d_matrix2d destination, int16_t rows, int16_t cols)
+{
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= cols; ++j)
+            destination[i][j] = source[i][j];
+}
+
+weights_rec allocate_network_weights(ff_setup_rec setup)
+{
+    weights_rec w{};
+    if (!ffnet_detail::node_counts_ok(setup))
+        return w;
+    w.in_weights = allocate_2d_double(static_cast<int16_t>(setup.no_of_inputs + 1), setup.no_of_hidden);
+    w.out_weights = allocate_2d_double(setup.no_of_hidden, setup.no_of_outputs);
+    w.allocated = 1;
+    return w;
+}
+
+void free_weights(weights_rec* w)
+{
+    if (w->allocated) {
+        free_2d_double(w->in_weights);
+        free_2d_double(w->out_weights);
+    }
+    w->allocated = 0;
+}
+
+weights_rec initialize_weights(ff_setup_rec setup, int16_t random)
+{
+    weights_rec w = allocate_network_weights(setup);
+    if (!w.allocated)
+        return w;
+    const int n_in = setup.no_of_inputs;
+    const int n_hid = setup.no_of_hidden;
+    const int n_out = setup.no_of_outputs;
+    con::clear();
+    con::goto_xy(1, 5);
+    con::printf("Initializing weights...");
+    con::goto_xy(1, 7);
+    con::printf("Input: ");
+    // The draws go row by row, inputs first: the order is the sequence.
+    for (int i = 1; i <= n_in + 1; ++i) {
+        for (int j = 1; j <= n_hid; ++j)
+            w.in_weights[i][j] = fill_value(setup, random);
+        show_progress(7, "%2d of %d done.", i, n_in + 1);
+    }
+    con::goto_xy(1, 9);
+    con::printf("Output: ");
+    for (int i = 1; i <= n_hid; ++i) {
+        for (int j = 1; j <= n_out; ++j)
+            w.out_weights[i][j] = fill_value(setup, random);
+        show_progress(9, "%2d  of %d done.", i, n_hid);
+    }
+    return w;
+}
+
+int16_t check_wts_parameters(ff_setup_rec setup, rt::TextFile& file, int16_t row)
+{
+    con::goto_xy(1, row);
+    char line[header_buffer];
+    int n_in = 0;
+    int n_hid = 0;
+    int n_out = 0;
+    float in_min = 0;
+    float out_min = 0;
+    int sigmoid_output = 0;
+    const bool got_line = file.gets(line, sizeof line) != nullptr;
+    // The weights start on the next line, whatever the header's length.
+    if (got_line && !std::strchr(line, '\n'))
+        file.skip_line();
+    if (!got_line ||
+        std::sscanf(line, "%d %d %d %f %f %d", &n_in, &n_hid, &n_out, &in_min, &out_min, &sigmoid_output) != 6) {
+        con::printf("Problem reading in parameters in weights file.");
+        con::get_key();
+        return 0;
+    }
+    con::goto_xy(1, row);
+    con::printf("No. of input nodes: %d", n_in);
+    con::goto_xy(1, row + 2);
+    con::printf("No. of hidden nodes: %d", n_hid);
+    con::goto_xy(1, row + 4);
+    con::printf("No. of output nodes: %d", n_out);
+    con::goto_xy(1, row + 6);
+    con::printf("Normalized Input Min: %7.4f", in_min);
+    con::goto_xy(1, row + 8);
+    con::printf("Normalized Output Min: %7.4f", out_min);
+    con::goto_xy(1, row + 10);
+    con::printf(sigmoid_output ? "Sigmoidal Output Layer\r\n" : "Linear Output Layer\r\n");
+    if (n_in == setup.no_of_inputs && n_hid == setup.no_of_hidden && n_out == setup.no_of_outputs &&
+        in_min == setup.norm_in_min && out_min == setup.norm_out_min && sigmoid_output == setup.sigmoid_output)
+        return 1;
+    con::goto_xy(1, row + 12);
+    con::printf("These numbers do not agree with setup.");
+    con::printf("\r\nPress any key to cancel: ");
+    con::get_key();
+    return 0;
+}
+
+int16_t read_weights(weights_rec* w, ff_setup_rec setup)
+{
+    con::clear();
+    if (!w->allocated)
+        *w = allocate_network_weights(setup);
+    if (!w->allocated)
+        return 0;
+    con::goto_xy(1, 5);
+    con::printf("Reading weights file...");
+    rt::TextFile f;
+    if (open_input_text_file(f, setup.in_weights_file_name) == 0)
+        return 0;
+    if (!check_wts_parameters(setup, f, 7))
+        return 0;
+    const int n_in = setup.no_of_inputs;
+    const int n_hid = setup.no_of_hidden;
+    const int n_out = setup.no_of_outputs;
+    // A value that is missing or not a number fails the read: a network
+    // with weights left over from before is not the one in the file.
+    for (int j = 1; j <= n_hid; ++j)
+        for (int i = 1; i <= n_in + 1; ++i)
+            if (f.scanf("%lf", &w->in_weights[i][j]) != 1)
+                return 0;
+    for (int k = 1; k <= n_out; ++k)
+        for (int j = 1; j <= n_hid; ++j)
+            if (f.scanf("%lf", &w->out_weights[j][k]) != 1)
+                return 0;
+    return 1;
+}
+
+int16_t write_weights(weights_rec w, const char* name, ff_setup_rec setup)
+{
+    if (!w.allocated)
+        return 0;
+    rt::TextFile f;
+    if (!open_output_text_file(f, name))
+        return 0;
+    const int n_in = setup.no_of_inputs;
+    const int n_hid = setup.no_of_hidden;
+    const int n_out = setup.no_of_outputs;
+    con::goto_xy(1, 12);
+    con::printf("Writing weights to file...");
+    f.printf("%3d  %3d  %3d  %7.4f  %7.4f  %d\n", n_in, n_hid, n_out, setup.norm_in_min, setup.norm_out_min,
+             setup.sigmoid_output);
+    {
+        WeightWriter out(f);
+        for (int j = 1; j <= n_hid; ++j) {
+            for (int i = 1; i <= n_in + 1; ++i)
+                out.weight(w.in_weights[i][j]);
+            out.end_line();
+        }
+        out.end_line();
+        for (int k = 1; k <= n_out; ++k) {
+            for (int j = 1; j <= n_hid; ++j)
+                out.weight(w.out_weights[j][k]);
+            out.end_line();
+        }
+    }
+    f.close();
+    con::goto_xy(1, 12);
+    con::printf("%26s", "");
+    return 1;
+}
+
+int16_t print_weights(weights_rec w, const char* name, ff_setup_rec setup)
+{
+    if (!w.allocated)
+        return 0;
+    const int n_in = setup.no_of_inputs;
+    const int n_hid = setup.no_of_hidden;
+    const int n_out = setup.no_of_outputs;
+    con::print("\r\n\nWeights File: %s\n", name);
+    con::print("%3d  %3d  %3d  %7.4f  %7.4f  %d\n", n_in, n_hid, n_out, setup.norm_in_min, setup.norm_out_min,
+               setup.sigmoid_output);
+    con::print("Input Weights: \n");
+    for (int j = 1; j <= n_hid; ++j) {
+        for (int first = 1; first <= n_in; first += per_print_line) {
+            print_label(first, j);
+            for (int i = first; i < first + per_print_line && i <= n_in; ++i)
+                con::print("%9.6f ", w.in_weights[i][j]);
+            con::print("\n");
+        }
+        print_label(n_in + 1, j);
+        con::print("%9.6f \n", w.in_weights[n_in + 1][j]);
+    }
+    con::print("Output Weights: \n");
+    for (int k = 1; k <= n_out; ++k) {
+        for (int first = 1; first <= n_hid; first += per_print_line) {
+            print_label(first, k);
+            for (int j = first; j < first + per_print_line && j <= n_hid; ++j)
+                con::print("%9.6f ", w.out_weights[j][k]);
+            con::print("\n");
+        }
+    }
+    return 1;
+}
