@@ -1,0 +1,104 @@
+#include "setupapp/ffsetapp.hpp"
+
+#include <cmath>
+#include <cstddef>
+
+#include "setupapp/records.hpp"
+
+int16_t set_shuffle = 0;
+int16_t set_in_weights_from_file = 0;
+int16_t set_test_file_name = 0;
+int16_t set_data_file_name = 0;
+int16_t set_new_data_file_name = 0;
+int16_t set_norm_in_min = 0;
+int16_t set_norm_out_min = 0;
+
+namespace {
+
+// The signed 16-bit pass counter holds no more.
+constexpr float max_starting_iteration = 32767.0f;
+
+struct item_layout {
+    const char* label;
+    size_t offset;
+    tdata_type type;
+    uint16_t width;
+    uint16_t precision;
+    float min_value;
+    float max_value;
+    const char* wildcard;
+};
+
+const item_layout setup_items[] = {
+    {"Error Threshold", offsetof(ff_setup_rec, error_threshold), float_type, 8, 6, 1e-6f, 1.0f, ""},
+    {"Starting Iteration", offsetof(ff_setup_rec, starting_iteration), int_type, 5, 0, 0.0f, max_starting_iteration, ""},
+    {"Shuffle Input Order?", offsetof(ff_setup_rec, shuffle), boolean_type, 3, 0, 0.0f, 0.0f, ""},
+    {"No. of Inputs", offsetof(ff_setup_rec, no_of_inputs), int_type, 5, 0, 1.0f, 1000.0f, ""},
+    {"No. of Hidden Nodes", offsetof(ff_setup_rec, no_of_hidden), int_type, 5, 0, 1.0f, 1000.0f, ""},
+    {"No. of Outputs", offsetof(ff_setup_rec, no_of_outputs), int_type, 5, 0, 1.0f, 1000.0f, ""},
+    {"Input Wts from File?", offsetof(ff_setup_rec, in_weights_from_file), boolean_type, 3, 0, 0.0f, 0.0f, ""},
+    {"Input Wts File Name", offsetof(ff_setup_rec, in_weights_file_name), string_type, 30, 0, 0.0f, 0.0f, "*.WTS"},
+    {"Output Wts File Name", offsetof(ff_setup_rec, out_weights_file_name), string_type, 30, 0, 0.0f, 0.0f, "*.WTS"},
+    {"Training File Name", offsetof(ff_setup_rec, training_file_name), string_type, 30, 0, 0.0f, 0.0f, "*.TRN"},
+    {"Test File Name", offsetof(ff_setup_rec, test_file_name), string_type, 30, 0, 0.0f, 0.0f, "*.TST"},
+    {"Data File Name", offsetof(ff_setup_rec, data_file_name), string_type, 30, 0, 0.0f, 0.0f, "*.DAT"},
+    {"Edited Data File Name", offsetof(ff_setup_rec, new_data_file_name), string_type, 30, 0, 0.0f, 0.0f, "*.DAT"},
+    {"Sigmoid Output Layer", offsetof(ff_setup_rec, sigmoid_output), boolean_type, 3, 0, 0.0f, 0.0f, ""},
+    {"Alpha", offsetof(ff_setup_rec, alpha), float_type, 7, 4, 0.0f, 10.0f, ""},
+    {"Learning Rate", offsetof(ff_setup_rec, learning_rate), float_type, 7, 4, 0.0f, 10.0f, ""},
+    {"Norm Inp Min", offsetof(ff_setup_rec, norm_in_min), float_type, 7, 4, -10.0f, 0.0f, ""},
+    {"Norm Out Min", offsetof(ff_setup_rec, norm_out_min), float_type, 7, 4, 0.0f, 0.5f, ""},
+    {"Weight Range", offsetof(ff_setup_rec, weight_range), float_type, 7, 4, 0.0f, 10.0f, ""},
+};
+
+}  // namespace
+
+void ff_setup_to_collection(ff_setup_rec* rec, TDataCollection* list)
+{
+    int16_t number = 1;
+    for (const item_layout& s : setup_items) {
+        void* field = reinterpret_cast<char*>(rec) + s.offset;
+        list->insert(new tcolor_data_obj(s.label, field, s.type, s.width, 1, s.precision, s.max_value, s.min_value,
+                                         1, s.wildcard, number));
+        ++number;
+    }
+    set_shuffle = 3;
+    set_in_weights_from_file = 7;
+    set_test_file_name = 11;
+    set_data_file_name = 12;
+    set_new_data_file_name = 13;
+    set_norm_in_min = 17;
+    set_norm_out_min = 18;
+}
+
+void ff_setup_processing(tlist_box_data* d, int16_t item)
+{
+    standard_processing(d, item);
+    if (item == set_norm_in_min)
+        g_ff_setup.norm_in_range = static_cast<float>(2.0 * std::fabs(g_ff_setup.norm_in_min));
+    if (item == set_norm_out_min)
+        g_ff_setup.norm_out_range = static_cast<float>(1 - 2.0 * g_ff_setup.norm_out_min);
+}
+
+tffsetapp::tffsetapp() : TProgInit(&TSetApp::initStatusLine, &tffsetapp::initMenuBar, &TProgram::initDeskTop)
+{
+    ff_setup_to_collection(&g_ff_setup, setup_list.items);
+    if (quit_flag == 0)
+        about_dialog();
+}
+
+TMenuBar* tffsetapp::initMenuBar(TRect bounds) { return TSetApp::initMenuBar(bounds); }
+
+void tffsetapp::setup() { list_dialog("SETUP PARAMETERS", "", &setup_list, 100, ff_setup_processing); }
+
+void tffsetapp::save_setup(char* file_name) { write_record(file_name, &g_ff_setup, sizeof g_ff_setup); }
+
+void tffsetapp::read_setup(char* file_name)
+{
+    read_record(file_name, &g_ff_setup, sizeof g_ff_setup);
+    // A foreign file may leave a name without its NUL; the commands and
+    // items read the names as strings.
+    char* names = reinterpret_cast<char*>(&g_ff_setup) + offsetof(ff_setup_rec, setup_file_name);
+    for (int slot = 0; slot < file_name_slot_count; ++slot)
+        names[slot * file_name_size + file_name_size - 1] = '\0';
+}

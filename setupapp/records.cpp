@@ -1,0 +1,64 @@
+#include "setupapp/records.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "tui/msgbox.hpp"
+
+namespace {
+
+// The name is cut to its first 30 characters in the message.
+void report(const char* what, const char* file_name)
+{
+    messageBox(mfError | mfOKButton, "Problem %s file %.30s", what, file_name);
+}
+
+}  // namespace
+
+void write_record(char* file_name, void* record, int size)
+{
+    int fd = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        report("opening", file_name);
+        return;
+    }
+    const char* p = static_cast<const char*>(record);
+    int left = size;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        p += n;
+        left -= static_cast<int>(n);
+    }
+    if (::close(fd) != 0 || left > 0)
+        report("writing", file_name);
+}
+
+void read_record(char* file_name, void* record, int size)
+{
+    int fd = ::open(file_name, O_RDONLY);
+    if (fd < 0) {
+        report("opening", file_name);
+        return;
+    }
+    char* p = static_cast<char*>(record);
+    int left = size;
+    while (left > 0) {
+        ssize_t n = ::read(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            report("reading", file_name);
+            break;
+        }
+        if (n == 0)
+            break;
+        p += n;
+        left -= static_cast<int>(n);
+    }
+    ::close(fd);
+}
