@@ -1,0 +1,9 @@
+#pragma once
+
+#include "broom/brmdyn.hpp"
+#include "broom/brmsetvr.hpp"
+
+// A controller that never pushes.
+float zero_control(broom_state_rec state);
+// The keyboard-only game: the opening push and the arrow keys.
+void broom_game(tbrm_setup_rec setup);

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "broom/brmsetvr.hpp"
+#include "setupapp/dataitems.hpp"
+
+namespace {
+
+TEST(BroomSetup, DefaultsAndTheirBytes)
+{
+    tbrm_setup_rec rec;
+    std::memset(&rec, 0xff, sizeof rec);
+    initialize_brm_setup(&rec);
+    // Packed fields are read by value.
+    EXPECT_EQ(+rec.random_force, 5.0f);
+    EXPECT_EQ(+rec.system_force_incr, 3.0f);
+    EXPECT_EQ(+rec.user_force_incr, 5.0f);
+    EXPECT_EQ(+rec.zero_theta_tolerance, 0.05f);
+
+    // The record is the file: four little-endian singles.
+    const unsigned char want[16] = {0x00, 0x00, 0xa0, 0x40, 0x00, 0x00, 0x40, 0x40,
+                                    0x00, 0x00, 0xa0, 0x40, 0xcd, 0xcc, 0x4c, 0x3d};
+    EXPECT_EQ(std::memcmp(&rec, want, sizeof want), 0);
+}
+
+TEST(BroomSetup, ListItemsEditTheRecordInPlace)
+{
+    tbrm_setup_rec rec;
+    initialize_brm_setup(&rec);
+    TDataCollection list(10, 5);
+    brm_setup_to_collection(&rec, &list);
+    ASSERT_EQ(list.getCount(), 4);
+    struct Case {
+        const char* row;
+        uint16_t width, decimals;
+    };
+    const Case cases[] = {
+        {"Random Force:  5.00", 5, 2},
+        {"System Force Incr:  3.00", 5, 2},
+        {"User Force Incr:  5.00", 5, 2},
+        {"Zero Theta Tolerance:  0.0500", 7, 4},
+    };
+    for (int i = 0; i < 4; ++i) {
+        ttyped_data_obj* item = list.item(i);
+        char row[81];
+        item->get_display_str(row, 80);
+        EXPECT_STREQ(row, cases[i].row);
+        EXPECT_EQ(item->item_number, i + 1);
+        EXPECT_EQ(item->type, float_type);
+        EXPECT_EQ(item->width, cases[i].width);
+        EXPECT_EQ(item->precision, cases[i].decimals);
+        EXPECT_NE(item->has_limits, 0);
+        EXPECT_EQ(item->min_value, 0.0f);
+        EXPECT_EQ(item->max_value, 10.0f);
+        EXPECT_NE(item->enabled, 0);
+        EXPECT_STREQ(item->wildcard, "");
+        EXPECT_NE(dynamic_cast<tcolor_data_obj*>(item), nullptr);
+    }
+    rec.user_force_incr = 7.25f;
+    char row[81];
+    list.item(2)->get_display_str(row, 80);
+    EXPECT_STREQ(row, "User Force Incr:  7.25");
+}
+
+}  // namespace
