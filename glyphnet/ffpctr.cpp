@@ -1,0 +1,116 @@
+#include "glyphnet/ffpctr.hpp"
+
+#include "console/console.hpp"
+#include "prompts.hpp"
+#include "runtime/textfile.hpp"
+#include "setup_limits.hpp"
+#include "util/files.hpp"
+#include "util/vectors.hpp"
+
+namespace {
+
+bool names_given(const ff_setup_rec& setup)
+{
+    const char* blank = nullptr;
+    if (!setup.training_file_name[0])
+        blank = "\r\nOutput Training file name is blank.\r\n";
+    else if (!setup.data_file_name[0])
+        blank = "\r\nInput Data file name is blank.\r\n";
+    if (!blank)
+        return true;
+    con::put_str(blank);
+    con::put_str("Press key to cancel: ");
+    glyph_prompt::wait_key();
+    return false;
+}
+
+// Pattern k sets output k + 1, so every pattern needs an output.
+bool outputs_fit(const ff_setup_rec& setup, const pattern_display_rec* rec)
+{
+    if (setup.no_of_outputs >= rec->no_of_patterns)
+        return true;
+    con::printf("\r\nNo. of Outputs is %d; the file holds %d patterns.\r\n", setup.no_of_outputs, rec->no_of_patterns);
+    con::put_str("Press key to cancel: ");
+    glyph_prompt::wait_key();
+    return false;
+}
+
+void write_items(rt::TextFile& file, const ff_setup_rec& setup, const pattern_display_rec* rec,
+                 const pattern_rec* buffer, f_vector inputs, f_vector targets)
+{
+    const int16_t n_in = setup.no_of_inputs;
+    const int16_t n_out = setup.no_of_outputs;
+    file.printf("%3d  %2d\n", n_in, n_out);
+    file.printf("minimum\n");
+    for (int i = 1; i <= n_in; ++i)
+        file.printf("%2d\n", -1);
+    for (int i = 1; i <= n_out; ++i)
+        file.printf("%5.2f\n", 0.0);
+    file.printf("maximum\n");
+    for (int i = 1; i <= n_in; ++i)
+        file.printf("%2d\n", 1);
+    for (int i = 1; i <= n_out; ++i)
+        file.printf("%5.2f\n", 1.0);
+    file.printf("training data\n");
+    for (int16_t k = 0; k < rec->no_of_patterns; ++k) {
+        for (int j = 1; j <= n_in; ++j)
+            inputs[j] = static_cast<float>(buffer[k].cells[j - 1]);
+        for (int j = 1; j <= n_in; ++j)
+            file.printf("%5.2f\n", static_cast<double>(inputs[j]));
+        for (int j = 1; j <= n_out; ++j)
+            targets[j] = 0.0f;
+        targets[k + 1] = 1.0f;
+        for (int j = 1; j <= n_out; ++j)
+            file.printf("%5.2f\n", static_cast<double>(targets[j]));
+        con::goto_xy(1, 11);
+        con::printf("%20s", "");
+        con::goto_xy(1, 11);
+        con::printf("%d training items done.", k + 1);
+    }
+}
+
+}  // namespace
+
+void create_training_file(ff_setup_rec setup, pattern_display_rec* rec)
+{
+    con::clear();
+    con::text_color(con::yellow);
+    con::goto_xy(1, 1);
+    con::put_str("Neural Net Pattern Recognition Training File Program");
+    con::goto_xy(1, 3);
+    if (!names_given(setup) || !glyph_limits::inputs_fit(setup))
+        return;
+    con::goto_xy(1, 3);
+    con::printf("Output training file name: %s", setup.training_file_name);
+    con::goto_xy(1, 5);
+    con::printf("Input pattern data file name: %s", setup.data_file_name);
+    con::goto_xy(1, 7);
+    con::printf("Network Nodes (Input, Output): %3d   %2d", setup.no_of_inputs, setup.no_of_outputs);
+    con::goto_xy(1, 10);
+    con::put_str("Press any key to start (esc to cancel): ");
+    if (glyph_prompt::wait_key() == 27)
+        return;
+
+    rt::TextFile file;
+    if (!open_output_text_file(file, setup.training_file_name))
+        return;
+    pattern_buffer buffer = new_pattern_buffer();
+    f_vector inputs = allocate_f_vector(1, setup.no_of_inputs);
+    f_vector targets = allocate_f_vector(1, setup.no_of_outputs);
+    con::clear();
+    if (!read_patterns(rec, setup.data_file_name, buffer.get()) || !outputs_fit(setup, rec)) {
+        file.close();
+    } else {
+        write_items(file, setup, rec, buffer.get(), inputs, targets);
+        file.close();
+        con::goto_xy(1, 16);
+        con::put_str("Done.");
+        con::goto_xy(1, 18);
+        con::put_str("Press key to clear: ");
+        glyph_prompt::wait_key();
+    }
+    free_f_vector(targets, 1);
+    free_f_vector(inputs, 1);
+    buffer.reset();
+    con::restore_text_mode();
+}

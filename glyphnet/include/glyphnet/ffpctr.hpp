@@ -1,0 +1,8 @@
+#pragma once
+
+#include "glyphnet/patterns.hpp"
+#include "setupapp/ff_setup.hpp"
+
+// Create Training File: one training item per pattern of data_file_name,
+// its cells as inputs and a one-of-n target naming its place in the file.
+void create_training_file(ff_setup_rec setup, pattern_display_rec* rec);

@@ -1,0 +1,154 @@
+#include "glyphnet/patterns.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "console/console.hpp"
+#include "glyphnet/pattern_display.hpp"
+#include "grid.hpp"
+#include "prompts.hpp"
+
+pattern_display_rec g_pattern_data;
+
+namespace {
+
+constexpr const char* hit_key = "Hit key to continue: ";
+constexpr const char* cancel_key = "Press key to cancel: ";
+
+std::string problem_opening(const char* name)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "Problem opening file %s.", name);
+    return text;
+}
+
+struct closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using file_ptr = std::unique_ptr<std::FILE, closer>;
+
+int16_t word_at(const unsigned char* bytes)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
+}
+
+// Lays the bytes read over the block as they lie on disk: a short block
+// leaves the cells it does not reach (and the high byte of a half cell) as
+// they were.
+void overlay(pattern_rec* block, const unsigned char* bytes, std::size_t n)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        auto u = static_cast<uint16_t>(block->cells[j / 2]);
+        if (j % 2 == 0)
+            u = static_cast<uint16_t>((u & 0xff00) | bytes[j]);
+        else
+            u = static_cast<uint16_t>((u & 0x00ff) | bytes[j] << 8);
+        block->cells[j / 2] = static_cast<int16_t>(u);
+    }
+}
+
+void put_word(unsigned char* bytes, int16_t v)
+{
+    const auto u = static_cast<uint16_t>(v);
+    bytes[0] = static_cast<unsigned char>(u & 0xff);
+    bytes[1] = static_cast<unsigned char>(u >> 8);
+}
+
+}  // namespace
+
+pattern_buffer new_pattern_buffer() { return std::make_unique<pattern_rec[]>(pattern_blocks); }
+
+int16_t read_patterns(pattern_display_rec* rec, const char* name, pattern_rec* buffer)
+{
+    file_ptr file(std::fopen(name, "rb"));
+    if (!file) {
+        glyph_prompt::report(problem_opening(name).c_str(), hit_key);
+        return 0;
+    }
+    unsigned char header[pattern_block_bytes] = {};
+    if (std::fread(header, 1, sizeof header, file.get()) < 4) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Pattern file %s is too short.", name);
+        glyph_prompt::report(text, cancel_key);
+        return 0;
+    }
+    const int16_t rows = word_at(header);
+    const int16_t cols = word_at(header + 2);
+    if (rows < 1 || rows > max_pattern_rows || cols < 1 || cols > max_pattern_cols) {
+        char text[128];
+        std::snprintf(text, sizeof text, "Pattern file %s has %d rows and %d columns; at most %d and %d fit.", name, rows,
+                      cols, max_pattern_rows, max_pattern_cols);
+        glyph_prompt::report(text, cancel_key);
+        return 0;
+    }
+    // Read into a copy first, so a file that turns out too long leaves the
+    // buffer as it was.
+    pattern_buffer blocks = new_pattern_buffer();
+    for (int16_t k = 0; k < pattern_blocks; ++k)
+        blocks[k] = buffer[k];
+    int16_t count = 0;
+    unsigned char bytes[pattern_block_bytes];
+    for (;;) {
+        const std::size_t n = std::fread(bytes, 1, sizeof bytes, file.get());
+        if (n == 0)
+            break;
+        if (count == pattern_blocks) {
+            char text[96];
+            std::snprintf(text, sizeof text, "Pattern file %s holds more than %d patterns.", name, pattern_blocks);
+            glyph_prompt::report(text, cancel_key);
+            return 0;
+        }
+        overlay(&blocks[count], bytes, n);
+        ++count;
+    }
+    for (int16_t k = 0; k < pattern_blocks; ++k)
+        buffer[k] = blocks[k];
+    rec->no_of_rows = rows;
+    rec->no_of_cols = cols;
+    rec->pattern_size = static_cast<int16_t>(rows * cols);
+    rec->no_of_patterns = count;
+    return 1;
+}
+
+int16_t write_patterns(const pattern_display_rec* rec, const char* name, const pattern_rec* buffer)
+{
+    file_ptr file(std::fopen(name, "w+b"));
+    bool ok = file != nullptr;
+    if (ok) {
+        unsigned char bytes[pattern_block_bytes] = {};
+        put_word(bytes, rec->no_of_rows);
+        put_word(bytes + 2, rec->no_of_cols);
+        ok = std::fwrite(bytes, 1, sizeof bytes, file.get()) == sizeof bytes;
+        for (int16_t k = 0; ok && k < glyph_grid::count(rec); ++k) {
+            for (int i = 0; i < pattern_cells; ++i)
+                put_word(bytes + 2 * i, buffer[k].cells[i]);
+            ok = std::fwrite(bytes, 1, sizeof bytes, file.get()) == sizeof bytes;
+        }
+        ok = std::fclose(file.release()) == 0 && ok;
+    }
+    if (!ok) {
+        glyph_prompt::report(problem_opening(name).c_str(), hit_key);
+        return 0;
+    }
+    return 1;
+}
+
+int16_t get_pattern(const pattern_display_rec* rec, const pattern_rec* buffer, int16_t* index)
+{
+    int n = 0;
+    for (;;) {
+        con::goto_xy(1, 5);
+        con::printf("%37s", "");
+        con::goto_xy(1, 5);
+        con::printf("Enter pattern number (1 to %d): ", rec->no_of_patterns);
+        char line[10];
+        glyph_prompt::read_line(line);
+        if (line[0] == 27)
+            return 0;
+        if (std::sscanf(line, "%d", &n) == 1 && n >= 1 && n <= glyph_grid::count(rec))
+            break;
+    }
+    *index = static_cast<int16_t>(n - 1);
+    display_pattern(rec, &buffer[n - 1], *index);
+    return 1;
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "setupapp/ff_setup.hpp"
+
+namespace glyph_limits {
+
+// The network's inputs come from the cells of one block: refuses, with a
+// message at the cursor and a key, a setup with more inputs than cells.
+bool inputs_fit(const ff_setup_rec& setup);
+
+}  // namespace glyph_limits
