@@ -1,0 +1,43 @@
+#include "polenet/ffbrmsetapp.hpp"
+
+#include "broom/brmsetvr.hpp"
+#include "polenet/ffbrmrun.hpp"
+#include "setupapp/listdlg.hpp"
+
+namespace {
+
+constexpr int16_t list_limit = 100;
+
+}  // namespace
+
+tffbrmsetapp::tffbrmsetapp()
+    : TProgInit(&TSetApp::initStatusLine, &tffbrmsetapp::initMenuBar, &TProgram::initDeskTop)
+{
+    // polenet makes its samples itself: no order to shuffle, no data files.
+    for (int16_t number : {set_shuffle, set_data_file_name, set_new_data_file_name, set_test_file_name})
+        if (ttyped_data_obj* item = setup_list.items->item(number - 1))
+            item->disable();
+    brm_setup_to_collection(&g_brm_setup, data_list.items);
+}
+
+tffbrmsetapp::~tffbrmsetapp() = default;
+
+void tffbrmsetapp::init_submenus()
+{
+    TSetApp::init_submenus();
+    data_setup_item->next = nullptr;
+    train_submenu->subMenu->items = create_trn_item;
+    train_submenu->subMenu->deflt = train_item;
+}
+
+TMenuBar* tffbrmsetapp::initMenuBar(TRect bounds)
+{
+    bounds.b.y = bounds.a.y + 1;
+    init_submenus();
+    return new TMenuBar(bounds, *about_submenu);
+}
+
+void tffbrmsetapp::data_file_setup()
+{
+    list_dialog("BROOM SETUP", "", &data_list, list_limit, standard_processing);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "setupapp/ff_setup.hpp"
+
+// The Create Training File command: measures the velocity bounds by a random
+// walk of the broom and writes them as the max-min data file.
+void create_training_file(ff_setup_rec setup);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "setupapp/setapp.hpp"
+
+// One cycle of the windowed application; the code of the command that
+// ended it comes back in *response. The first cycle (*response 0) sets
+// polenet's network shape.
+void handle_system(system_response* response);
+// The program: alternates between the application and the command it
+// chose until Quit. Returns 0.
+int polenet_main();
