@@ -1,0 +1,147 @@
+#include "orbitnet/dyncreat.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "console/console.hpp"
+#include "keys.hpp"
+#include "runtime/textfile.hpp"
+#include "util/files.hpp"
+
+namespace {
+
+// The reader counts the items from the length of the first data line, so
+// every value must keep the 10-character field of "%10.7f".
+bool fits_field(float v)
+{
+    if (!std::isfinite(v))
+        return false;
+    char text[64];
+    return std::snprintf(text, sizeof text, "%10.7f", static_cast<double>(v)) == 10;
+}
+
+bool orbit_fits(int16_t n)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        float x_next = 0.0f;
+        float y_next = 0.0f;
+        dyn_f(x, y, &x_next, &y_next);
+        if (!fits_field(x_next) || !fits_field(y_next))
+            return false;
+        x = x_next;
+        y = y_next;
+    }
+    return true;
+}
+
+void refuse_orbit()
+{
+    con::clear();
+    con::goto_xy(1, 5);
+    con::put_str("Determining max and min...");
+    con::goto_xy(1, 7);
+    con::put_str("This system diverges.  Press key to cancel: ");
+    orbit_keys::wait_key();
+    con::restore_text_mode();
+}
+
+void put_value(rt::TextFile& file, float v) { file.printf("%10.7f\n", static_cast<double>(v)); }
+
+// 15% of the span on each side; the product is rounded to float.
+void widen(float& low, float& high)
+{
+    const float margin = static_cast<float>((high - low) * 0.15);
+    high = high + margin;
+    low = low - margin;
+}
+
+}  // namespace
+
+void create_training_file(ff_setup_rec setup, dyn_setup_rec d)
+{
+    con::clear();
+    con::text_color(con::yellow);
+    con::goto_xy(1, 5);
+    con::put_str("Dynamical System: Create Training File");
+    int row = 5;
+    display_dyn_param(d, &row);
+    con::goto_xy(1, row);
+    con::printf("No. of Training Items: %d", d.no_of_items);
+    con::goto_xy(1, row + 2);
+    con::printf("Output Training File Name: %s\r\n\n", setup.training_file_name);
+    con::put_str("Hit key to start (esc to cancel): ");
+    if (orbit_keys::wait_key() == 27)
+        return;
+
+    const int16_t n = d.no_of_items;
+    if (!orbit_fits(n)) {
+        refuse_orbit();
+        return;
+    }
+
+    con::clear();
+    rt::TextFile file;
+    if (!open_output_text_file(file, setup.training_file_name))
+        return;
+    file.printf("%3d  %2d\n", 2, 2);
+
+    con::clear();
+    con::goto_xy(1, 5);
+    con::put_str("Determining max and min...");
+    float x = 0.0f;
+    float y = 0.0f;
+    float x_min = 0.0f;
+    float x_max = 0.0f;
+    float y_min = 0.0f;
+    float y_max = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        float x_next = 0.0f;
+        float y_next = 0.0f;
+        dyn_f(x, y, &x_next, &y_next);
+        if (x_next < x_min)
+            x_min = x_next;
+        if (x_next > x_max)
+            x_max = x_next;
+        if (y_next < y_min)
+            y_min = y_next;
+        if (y_next > y_max)
+            y_max = y_next;
+        x = x_next;
+        y = y_next;
+    }
+    widen(x_min, x_max);
+    widen(y_min, y_max);
+
+    con::put_str("\r\nWriting training file...\r\n\n");
+    file.printf("minimum\n");
+    put_value(file, x_min);
+    put_value(file, y_min);
+    put_value(file, x_min);
+    put_value(file, y_min);
+    file.printf("maximum\n");
+    put_value(file, x_max);
+    put_value(file, y_max);
+    put_value(file, x_max);
+    put_value(file, y_max);
+    file.printf("training data\n");
+
+    x = 0.0f;
+    y = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        float x_next = 0.0f;
+        float y_next = 0.0f;
+        dyn_f(x, y, &x_next, &y_next);
+        put_value(file, x);
+        put_value(file, y);
+        put_value(file, x_next);
+        put_value(file, y_next);
+        x = x_next;
+        y = y_next;
+    }
+    file.close();
+    con::put_str("\r\nDone.  Press key to clear.");
+    orbit_keys::wait_key();
+    con::restore_text_mode();
+}
