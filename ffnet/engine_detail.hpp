@@ -1,7 +1,14 @@
 #pragma once
+#include "ffnet/ffdispl.hpp"
+#include "ffnet/ffeedfw.hpp"
 #include "setupapp/ff_setup.hpp"
 #include "util/matrix.hpp"
 #include "util/vectors.hpp"
+
+// Hot loops built for AVX-512, AVX2 and the baseline, picked at load time.
+// The library is built without fused multiply-adds (see CMakeLists.txt), so
+// every version rounds as the baseline does.
+#define FFNET_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 
 namespace ffnet_detail {
 
@@ -19,5 +26,13 @@ inline bool node_counts_ok(const ff_setup_rec& s)
 // Row r of a one-based float matrix as a vector over its columns 1..:
 // the vector's block starts one element before the row, inside the block.
 inline f_vector row_vector(const f_matrix2d& m, int r) { return f_vector(m.row(r) - 1, 1); }
+
+// The public steps of one training item, without a copy of the setup per
+// call: the training loop calls them for every item.
+void feedforward(const network_rec& net, const weights_rec& w, const ff_setup_rec& setup);
+float ff_error(f_vector target, f_vector outputs, const ff_setup_rec& setup);
+void backpropagation(const network_rec& net, f_vector target, const weights_rec& w, const weights_rec& prev,
+                     const ff_setup_rec& setup);
+void display_results(const ff_setup_rec& setup, const training_display_rec& d, f_vector target, f_vector outputs);
 
 }  // namespace ffnet_detail

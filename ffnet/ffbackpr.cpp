@@ -5,6 +5,7 @@
 #include <new>
 
 #include "console/console.hpp"
+#include "engine_detail.hpp"
 #include "ffnet/ffdispl.hpp"
 #include "util/prcs.hpp"
 
@@ -56,8 +57,8 @@ constexpr int hidden_block = 16;  // hidden nodes updated together
 // contiguous in j and a fixed n lets the compiler keep the node terms in
 // vector registers; the float roundings stay where they are.
 template <bool linear, int fixed>
-void update_hidden_block(const float* x, weights_rec w, weights_rec prev, const double* delta, const double* h,
-                         int rows, int j0, int n, step_factors f)
+FFNET_VECTOR_CLONES void update_hidden_block(const float* x, weights_rec w, weights_rec prev, const double* delta,
+                                             const double* h, int rows, int j0, int n, step_factors f)
 {
     if (fixed)
         n = fixed;
@@ -98,8 +99,8 @@ void update_hidden_layer(network_rec net, weights_rec w, weights_rec prev, const
 }
 
 template <bool linear>
-void update_output_layer(network_rec net, weights_rec w, weights_rec prev, const float* e, const float* slope,
-                         int n_hid, int n_out, step_factors f)
+FFNET_VECTOR_CLONES void update_output_layer(network_rec net, weights_rec w, weights_rec prev, const float* e,
+                                             const float* slope, int n_hid, int n_out, step_factors f)
 {
     for (int j = 1; j <= n_hid; ++j) {
         const double hj = net.hidden[j];
@@ -117,21 +118,22 @@ void update_output_layer(network_rec net, weights_rec w, weights_rec prev, const
 }
 
 // One pass over the items in the order of this pass.
-void train_pass(ff_setup_rec setup, weights_rec w, weights_rec prev, training_set_rec ts, data_input_fn fn,
-                network_rec net, f_vector target, const int16_t* order, training_display_rec* d)
+void train_pass(const ff_setup_rec& setup, const weights_rec& w, const weights_rec& prev, const training_set_rec& ts,
+                data_input_fn fn, const network_rec& net, f_vector target, const int16_t* order,
+                training_display_rec* d)
 {
     for (int s = 1; s <= d->no_of_items; ++s) {
         const auto item = static_cast<int16_t>(setup.shuffle ? order[s - 1] + 1 : s);
         fn(setup, ts, item, net.inputs, target);
-        feedforward(net, w, setup);
-        const float e = ff_error(target, net.outputs, setup);
+        ffnet_detail::feedforward(net, w, setup);
+        const float e = ffnet_detail::ff_error(target, net.outputs, setup);
         if (e > setup.error_threshold) {
             ++d->wrong;
-            backpropagation(net, target, w, prev, setup);
+            ffnet_detail::backpropagation(net, target, w, prev, setup);
         } else {
             ++d->right;
         }
-        display_results(setup, *d, target, net.outputs);
+        ffnet_detail::display_results(setup, *d, target, net.outputs);
     }
 }
 
@@ -157,6 +159,12 @@ bool show_summary(ff_setup_rec setup, weights_rec w, training_display_rec d)
 }  // namespace
 
 void backpropagation(network_rec net, f_vector target, weights_rec w, weights_rec prev, ff_setup_rec setup)
+{
+    ffnet_detail::backpropagation(net, target, w, prev, setup);
+}
+
+void ffnet_detail::backpropagation(const network_rec& net, f_vector target, const weights_rec& w,
+                                   const weights_rec& prev, const ff_setup_rec& setup)
 {
     if (!net.allocated || !w.allocated || !prev.allocated)
         return;

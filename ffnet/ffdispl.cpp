@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/console.hpp"
+#include "engine_detail.hpp"
 
 int16_t display_factor = 2;
 int16_t start_hor_pos = 1;
@@ -20,8 +21,10 @@ constexpr int error_bottom = 19;    // row
 // Columns beyond the screen's edge are not drawn.
 void draw_bar(int col, int bottom, int height, uint8_t attr)
 {
+    con::Cell cells[bar_height];
     for (int r = 0; r < bar_height; ++r)
-        con::put_cell(col - 1, bottom - r - 1, {r < height ? full_block : light_shade, attr});
+        cells[bar_height - 1 - r] = {r < height ? full_block : light_shade, attr};
+    con::put_cells(col - 1, bottom - bar_height, cells, bar_height, true);
 }
 
 // Appends text, or a count as "%3d" would print it.
@@ -94,18 +97,27 @@ void setup_screen(ff_setup_rec setup, training_display_rec d)
     con::printf("Error: ");
 }
 
+// Once a pass: what "%ld", "%3d" and "%22s" would print there, without the
+// formatting machinery.
 void reset_screen(training_display_rec d)
 {
-    con::goto_xy(12, 1);
-    con::printf("%ld", static_cast<long>(d.iteration));
-    con::goto_xy(27, 22);
-    con::printf("%3d", d.high_water_mark);
-    con::goto_xy(10, 24);
-    con::printf("%22s", "");
+    const uint8_t attr = con::current_attr();
+    char text[24];
+    *std::to_chars(text, text + sizeof text - 1, static_cast<long>(d.iteration)).ptr = '\0';
+    con::put_text(11, 0, text, attr);
+    *put_count(text, d.high_water_mark) = '\0';
+    con::put_text(26, 21, text, attr);
+    con::put_text(9, 23, "                      ", attr);
     con::goto_xy(1, 25);
 }
 
 void display_results(ff_setup_rec setup, training_display_rec d, f_vector target, f_vector outputs)
+{
+    ffnet_detail::display_results(setup, d, target, outputs);
+}
+
+void ffnet_detail::display_results(const ff_setup_rec& setup, const training_display_rec& d, f_vector target,
+                                   f_vector outputs)
 {
     const uint8_t attr = con::current_attr();
     show_counts(25, 3, "Right:  ", d.right, "              Wrong: ", d.wrong, attr);

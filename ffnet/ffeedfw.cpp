@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "console/console.hpp"
 #include "engine_detail.hpp"
@@ -12,14 +13,10 @@ constexpr int hidden_block = 16;  // hidden sums held in registers at a time
 constexpr int output_chunk = 64;  // output sums accumulated at a time
 
 // The sums of hidden nodes j0 + 1 .. j0 + n over the input-major weights,
-// each still adding its terms in increasing i, from 0. A fixed n lets the
-// compiler keep the sums in vector registers across the rows.
-template <int fixed>
+// each still adding its terms in increasing i, from 0.
 void hidden_sums(const float* x, const d_matrix2d& w, int rows, int j0, int n, double* out)
 {
-    if (fixed)
-        n = fixed;
-    double acc[fixed ? fixed : hidden_block] = {};
+    double acc[hidden_block] = {};
     for (int i = 1; i <= rows; ++i) {
         const double xi = x[i - 1];
         const double* const row = w.row(i) + j0;
@@ -28,6 +25,27 @@ void hidden_sums(const float* x, const d_matrix2d& w, int rows, int j0, int n, d
     }
     for (int j = 0; j < n; ++j)
         out[j] = acc[j];
+}
+
+// The same for a full block, written in whole vectors: the compiler's own
+// vectorization of the loop above keeps most sums scalar. Lane by lane the
+// operations are those of the loop above.
+FFNET_VECTOR_CLONES void hidden_sums_block(const float* x, const d_matrix2d& w, int rows, int j0, double* out)
+{
+    using lanes = double __attribute__((vector_size(32)));
+    constexpr int width = sizeof(lanes) / sizeof(double);
+    constexpr int count = hidden_block / width;
+    lanes acc[count] = {};
+    for (int i = 1; i <= rows; ++i) {
+        const double xi = x[i - 1];
+        const double* const row = w.row(i) + j0;
+        for (int q = 0; q < count; ++q) {
+            lanes r;
+            std::memcpy(&r, row + q * width, sizeof r);
+            acc[q] += xi * r;
+        }
+    }
+    std::memcpy(out, acc, sizeof acc);
 }
 
 }  // namespace
@@ -62,7 +80,14 @@ double sigmoid(double x)
     return 1.0 / (1.0 + std::exp(-x));
 }
 
-void feedforward(network_rec net, weights_rec w, ff_setup_rec setup)
+void feedforward(network_rec net, weights_rec w, ff_setup_rec setup) { ffnet_detail::feedforward(net, w, setup); }
+
+float ff_error(f_vector target, f_vector outputs, ff_setup_rec setup)
+{
+    return ffnet_detail::ff_error(target, outputs, setup);
+}
+
+void ffnet_detail::feedforward(const network_rec& net, const weights_rec& w, const ff_setup_rec& setup)
 {
     if (!net.allocated) {
         con::printf("\r\nFeedforward: Network not allocated.");
@@ -83,9 +108,9 @@ void feedforward(network_rec net, weights_rec w, ff_setup_rec setup)
     const float* const x = &net.inputs[1];
     for (int j0 = 0; j0 < n_hid; j0 += hidden_block) {
         if (n_hid - j0 >= hidden_block)
-            hidden_sums<hidden_block>(x, w.in_weights, n_in + 1, j0, hidden_block, h + j0);
+            hidden_sums_block(x, w.in_weights, n_in + 1, j0, h + j0);
         else
-            hidden_sums<0>(x, w.in_weights, n_in + 1, j0, n_hid - j0, h + j0);
+            hidden_sums(x, w.in_weights, n_in + 1, j0, n_hid - j0, h + j0);
     }
     for (int j = 0; j < n_hid; ++j)
         h[j] = sigmoid(h[j]);
@@ -106,7 +131,7 @@ void feedforward(network_rec net, weights_rec w, ff_setup_rec setup)
     }
 }
 
-float ff_error(f_vector target, f_vector outputs, ff_setup_rec setup)
+float ffnet_detail::ff_error(f_vector target, f_vector outputs, const ff_setup_rec& setup)
 {
     float sum = 0.0f;
     for (int k = 1; k <= setup.no_of_outputs; ++k) {

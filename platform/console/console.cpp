@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -405,9 +406,31 @@ void put_text(int x, int y, const char* text, uint8_t attr)
 {
     if (y < 0 || y >= screen_rows)
         return;
-    for (const char* p = text; *p && x < screen_cols; ++p, ++x)
-        if (x >= 0)
-            st().screen.set(x, y, {static_cast<uint8_t>(*p), attr});
+    for (; x < 0 && *text; ++x)
+        ++text;
+    Cell run[screen_cols];
+    int n = 0;
+    for (; text[n] && x + n < screen_cols; ++n)
+        run[n] = {static_cast<uint8_t>(text[n]), attr};
+    if (n > 0)
+        st().screen.set_run(x, y, run, n);
+}
+
+void put_cells(int x, int y, const Cell* cells, int n, bool down)
+{
+    Screen& sc = st().screen;
+    if (down) {
+        for (int i = 0; i < n; ++i, ++y)
+            if (x >= 0 && x < screen_cols && y >= 0 && y < screen_rows)
+                sc.set(x, y, cells[i]);
+        return;
+    }
+    if (y < 0 || y >= screen_rows)
+        return;
+    const int skip = x < 0 ? -x : 0;
+    const int count = std::min(n, screen_cols - x) - skip;
+    if (count > 0)
+        sc.set_run(x + skip, y, cells + skip, count);
 }
 
 std::string row_text(int row1)

@@ -2,6 +2,23 @@
 
 namespace con {
 
+void Screen::set_run(int x, int y, const Cell* c, int n)
+{
+    Cell* row = &cells_[y][x];
+    int first = 0;
+    while (first < n && row[first] == c[first])
+        ++first;
+    if (first == n)
+        return;
+    int last = n - 1;
+    while (row[last] == c[last])
+        --last;
+    for (int i = first; i <= last; ++i)
+        row[i] = c[i];
+    mark(y, x + first);
+    mark(y, x + last);
+}
+
 void Screen::fill(Cell c)
 {
     for (auto& row : cells_)

@@ -35,6 +35,9 @@ using term::Clock;
 constexpr char mouse_on[] = "\x1b[?1000h\x1b[?1006h";
 constexpr char mouse_off[] = "\x1b[?1006l\x1b[?1000l";
 constexpr char small_message[] = "Please make the terminal at least 80 x 25.";
+// Zero-timeout polls that find nothing look at the terminal at most this
+// often: loops that poll between steps then cost no system call per step.
+constexpr auto idle_read_interval = std::chrono::milliseconds(2);
 
 // What a signal handler needs to give the terminal back without curses:
 // the tty modes from before the start and the bytes that leave the
@@ -149,6 +152,7 @@ private:
     std::array<short, 256> pairs_{};  // curses fg * 16 + bg -> pair; 0 not yet made
     short next_pair_ = 1;
     term::KeyDecoder decoder_;
+    Clock::time_point next_idle_read_{};
 };
 
 TerminalBackend::TerminalBackend(SCREEN* scr) : scr_(scr)
@@ -309,6 +313,14 @@ InputEvent TerminalBackend::poll(int timeout_ms)
 {
     if (!active_)
         return {};
+    if (timeout_ms == 0) {
+        auto now = Clock::now();
+        if (auto e = decoder_.next(now))
+            return *e;
+        if (!decoder_.deadline() && now < next_idle_read_)
+            return {};
+        next_idle_read_ = now + idle_read_interval;
+    }
     auto limit = Clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
         auto now = Clock::now();

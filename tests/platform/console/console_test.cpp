@@ -85,6 +85,46 @@ TEST(Console, ClearUsesTheBackgroundAndIgnoresBadPositions)
     EXPECT_EQ(con::where_x(), 1);
 }
 
+TEST(Console, CellRunsAreClippedAndMarkOnlyWhatChanged)
+{
+    con::HeadlessSession s;
+    con::screen().clear_damage();
+    const con::Cell c[4] = {{'a', 1}, {' ', con::lightgray}, {'c', 3}, {'d', 4}};
+    con::put_cells(78, 2, c, 4);
+    con::put_cells(-1, 3, c, 4);
+    con::put_cells(5, 20, c, 4, true);
+    con::put_cells(7, -2, c, 4, true);
+    con::put_cells(0, 25, c, 4);
+    EXPECT_EQ(con::cell(78, 2), c[0]);
+    EXPECT_EQ(con::cell(79, 2), c[1]);
+    EXPECT_EQ(con::cell(0, 3), c[1]);
+    EXPECT_EQ(con::cell(2, 3), c[3]);
+    EXPECT_EQ(con::cell(5, 23), c[3]);
+    EXPECT_EQ(con::cell(7, 0), c[2]);
+    EXPECT_EQ(con::cell(7, 1), c[3]);
+    // The blank cells were blank already.
+    EXPECT_EQ(con::screen().damage(2).first, 78);
+    EXPECT_EQ(con::screen().damage(2).last, 78);
+    EXPECT_EQ(con::screen().damage(3).first, 1);
+    EXPECT_EQ(con::screen().damage(3).last, 2);
+    EXPECT_EQ(con::screen().damage(22).first, 5);
+    EXPECT_TRUE(con::screen().damage(21).empty());
+    EXPECT_TRUE(con::screen().damage(4).empty());
+
+    con::screen().clear_damage();
+    con::put_text(-2, 4, "xyab ", con::lightgray);
+    con::put_text(76, 4, "abcdef", con::lightgray);
+    con::put_text(76, 4, "abcd", con::lightgray);
+    EXPECT_EQ(trimmed(5), "ab" + std::string(74, ' ') + "abcd");
+    EXPECT_EQ(con::screen().damage(4).first, 0);
+    EXPECT_EQ(con::screen().damage(4).last, 79);
+    con::screen().clear_damage();
+    con::put_text(76, 4, "abXd", con::lightgray);
+    EXPECT_EQ(con::screen().damage(4).first, 78);
+    EXPECT_EQ(con::screen().damage(4).last, 78);
+    EXPECT_TRUE(con::screen().damage(3).empty());
+}
+
 TEST(Console, ExtendedKeysComeAsZeroThenScan)
 {
     con::HeadlessSession s;

@@ -84,6 +84,9 @@ Cell cell(int x, int y);
 void put_cell(int x, int y, Cell c);
 // Writes text from x, y in one attribute, clipped at the right edge.
 void put_text(int x, int y, const char* text, uint8_t attr);
+// Writes n cells from x, y rightward (or downward when down is set), the
+// cells outside the screen left out.
+void put_cells(int x, int y, const Cell* cells, int n, bool down = false);
 // The row as a string of its characters (for tests and the framework).
 std::string row_text(int row1);
 

@@ -20,6 +20,9 @@ public:
         cur = c;
         mark(y, x);
     }
+    // n cells from x rightward along row y, all on the screen; the damage is
+    // what setting them one by one would leave.
+    void set_run(int x, int y, const Cell* c, int n);
     void fill(Cell c);
     void scroll_up(uint8_t blank_attr);
 
