@@ -69,9 +69,15 @@ void bench_input(ff_setup_rec, training_set_rec, int16_t item, f_vector inputs, 
 
 class ScratchDir {
 public:
+    // In memory where the system has it: the checkpoints then cost their
+    // formatting and writing, not the file system's flush of a file that was
+    // truncated and rewritten.
     ScratchDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ffbenchXXXXXX").string();
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "ffbenchXXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~ScratchDir() { std::filesystem::remove_all(path_); }
