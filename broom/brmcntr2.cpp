@@ -162,10 +162,8 @@ int game_over_prompt()
     gfx::set_color(text_color);
     gfx::out_text_xy(20, window_bottom + 40, "Game over!  Try again? y/n: ");
     for (;;) {
-        int key = con::get_key();
-        if (key == 0)
-            con::get_key();  // the rest of an extended key
-        else if (key == 'y' || key == 'n')
+        const int key = wait_key();
+        if (key == 'y' || key == 'n')
             return key;
     }
 }

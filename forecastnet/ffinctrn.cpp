@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "prompts.hpp"
 #include "runtime/textfile.hpp"
 #include "util/files.hpp"
+#include "util/prcs.hpp"
 
 namespace {
 
@@ -17,24 +17,19 @@ constexpr int value_width = 7;
 
 bool names_given(const ff_setup_rec& setup, const ffin_training_rec& rec)
 {
-    if (!setup.training_file_name[0]) {
-        ffin_prompt::cancel("\r\nTraining file name is blank.\r\n\nPress key to cancel: ");
+    if (refuse(!setup.training_file_name[0], "\r\nTraining file name is blank.\r\n\n") ||
+        refuse(!setup.test_file_name[0], "\r\nTest file name is blank.\r\n\n"))
         return false;
-    }
-    if (!setup.test_file_name[0]) {
-        ffin_prompt::cancel("\r\nTest file name is blank.\r\n\nPress key to cancel: ");
-        return false;
-    }
     for (int k = 1; k <= rec.no_of_input_nodes; ++k)
         if (!rec.input_series[k - 1].file_name[0]) {
             con::printf("\r\nInput Node #%d file name is blank.", k);
-            ffin_prompt::cancel("\r\n\nPress key to cancel: ");
+            cancel_message("\r\n\n");
             return false;
         }
     for (int k = 1; k <= rec.no_of_output_nodes; ++k)
         if (!rec.output_series[k - 1].file_name[0]) {
             con::printf("\r\nOutput Node #%d file name is blank.", k);
-            ffin_prompt::cancel("\r\n\nPress key to cancel: ");
+            cancel_message("\r\n\n");
             return false;
         }
     return true;
@@ -56,7 +51,7 @@ bool counts_fit(const ffin_training_rec& rec)
     } else {
         return true;
     }
-    ffin_prompt::cancel("\r\n\nPress key to cancel: ");
+    cancel_message("\r\n\n");
     return false;
 }
 
@@ -89,7 +84,7 @@ bool values_fit(const char* name, const float* row, int count)
         const int width = std::snprintf(text, sizeof text, "%7.2f", static_cast<double>(row[k]));
         if (!std::isfinite(row[k]) || width != value_width) {
             con::printf("\r\nValue %d of %s does not fit the training file format.", k + 1, name);
-            ffin_prompt::cancel("\r\n\nPress key to cancel: ");
+            cancel_message("\r\n\n");
             return false;
         }
     }
@@ -176,7 +171,7 @@ void create_training_file(ff_setup_rec setup, ffin_training_rec rec)
         return;
     show_run(setup, rec);
     con::put_str("\r\n\nPress any key to start (esc to cancel): ");
-    if (ffin_prompt::wait_key() == ffin_prompt::esc)
+    if (wait_key() == 27)
         return;
 
     std::vector<float> input_block(static_cast<std::size_t>(rec.no_of_input_nodes) * series_row_size, 0.0f);
@@ -202,7 +197,7 @@ void create_training_file(ff_setup_rec setup, ffin_training_rec rec)
             con::put_str("Done.");
             con::goto_xy(1, r + 4);
             con::put_str("Press key to clear: ");
-            ffin_prompt::wait_key();
+            wait_key();
         }
     }
     con::restore_text_mode();

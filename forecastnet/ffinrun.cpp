@@ -6,9 +6,9 @@
 
 #include "console/console.hpp"
 #include "ffnet/fftrain.hpp"
-#include "prompts.hpp"
 #include "runtime/textfile.hpp"
 #include "util/files.hpp"
+#include "util/prcs.hpp"
 #include "util/vectors.hpp"
 
 namespace {
@@ -83,15 +83,8 @@ void print_values(f_vector v, int n)
 
 bool results_names_given(const ff_setup_rec& setup)
 {
-    if (!setup.data_file_name[0]) {
-        ffin_prompt::cancel("\r\nOutput Data file name is blank.\r\n\nPress key to cancel: ");
-        return false;
-    }
-    if (!setup.training_file_name[0]) {
-        ffin_prompt::cancel("\r\nTraining file name is blank.\r\n\nPress key to cancel: ");
-        return false;
-    }
-    return true;
+    return !refuse(!setup.data_file_name[0], "\r\nOutput Data file name is blank.\r\n\n") &&
+           !refuse(!setup.training_file_name[0], "\r\nTraining file name is blank.\r\n\n");
 }
 
 void write_results(rt::TextFile& file, const ff_setup_rec& setup, network_rec net, weights_rec w,
@@ -143,15 +136,8 @@ void write_results(rt::TextFile& file, const ff_setup_rec& setup, network_rec ne
 
 bool run_names_given(const ff_setup_rec& setup)
 {
-    if (!setup.in_weights_file_name[0]) {
-        ffin_prompt::cancel("\r\nInput weights file name is blank.\r\n\nPress key to cancel: ");
-        return false;
-    }
-    if (!setup.test_file_name[0]) {
-        ffin_prompt::cancel("\r\nTest file name is blank.\r\n\nPress key to cancel: ");
-        return false;
-    }
-    return true;
+    return !refuse(!setup.in_weights_file_name[0], "\r\nInput weights file name is blank.\r\n\n") &&
+           !refuse(!setup.test_file_name[0], "\r\nTest file name is blank.\r\n\n");
 }
 
 // A test file without items leaves r, n and p nothing to work on: they
@@ -195,7 +181,7 @@ int get_command()
         con::goto_xy(menu_col, 24);
         con::put_str("Response:  ");
         con::goto_xy(con::where_x() - 1, con::where_y());
-        const int key = ffin_prompt::wait_key();
+        const int key = wait_key();
         if (key == 'r' || key == 'n' || key == 'p' || key == 'f' || key == 'x')
             return key;
     }
@@ -270,7 +256,7 @@ void write_results_to_file(ff_setup_rec setup, network_rec net, weights_rec w)
         con::printf("\r\n\nOutput data will be written to file: %s", setup.data_file_name);
         con::put_str("\r\n\nPress key to start (esc to cancel): ");
         rt::TextFile file;
-        if (ffin_prompt::wait_key() != ffin_prompt::esc && open_output_text_file(file, setup.data_file_name)) {
+        if (wait_key() != 27 && open_output_text_file(file, setup.data_file_name)) {
             training_set_rec tr{};
             if (process_training_file(setup.training_file_name, setup.no_of_inputs, setup.no_of_outputs, &tr)) {
                 normalize_training_set(setup.no_of_inputs, setup.no_of_outputs, setup.norm_in_range,
@@ -299,7 +285,7 @@ void run_ffin_network(ff_setup_rec setup)
     con::printf("Test file name: %s.", setup.test_file_name);
     con::goto_xy(1, 9);
     con::put_str("Press any key to continue (esc to cancel): ");
-    if (ffin_prompt::wait_key() == ffin_prompt::esc)
+    if (wait_key() == 27)
         return;
 
     con::clear();

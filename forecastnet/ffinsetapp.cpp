@@ -25,20 +25,9 @@ namespace {
 constexpr int16_t list_limit = 100;
 constexpr int items_per_series = 3;
 
-struct item_def {
-    const char* name;
-    void* data;
-    tdata_type type;
-    uint16_t width;
-    float max_value;
-    float min_value;
-    const char* wildcard;
-};
-
-void append(TDataCollection* list, const item_def& s, int16_t* number)
+void append(TDataCollection* list, const limited_item& s, int16_t* number)
 {
-    list->insert(new tcolor_data_obj(s.name, s.data, s.type, s.width, boolean_true, 0, s.max_value, s.min_value,
-                                     boolean_true, s.wildcard, *number));
+    insert_limited_item(list, s, *number);
     ++*number;
 }
 
@@ -102,8 +91,7 @@ void tr_setup_processing(tlist_box_data* d, int16_t item)
 
 tffinsetapp::tffinsetapp() : TProgInit(&TSetApp::initStatusLine, &tffinsetapp::initMenuBar, &TProgram::initDeskTop)
 {
-    if (ttyped_data_obj* edited = setup_list.items->item(set_new_data_file_name - 1))
-        edited->disable();
+    disable_setup_items({set_new_data_file_name});
     training_rec_to_collection(&g_ff_setup, &g_ffin_tr_setup, training_list.items);
     reset_tr_setup_enable(g_ffin_tr_setup, training_list);
 }
@@ -114,12 +102,7 @@ void tffinsetapp::init_submenus()
     train_submenu->next = nullptr;
 }
 
-TMenuBar* tffinsetapp::initMenuBar(TRect bounds)
-{
-    bounds.b.y = bounds.a.y + 1;
-    init_submenus();
-    return new TMenuBar(bounds, *about_submenu);
-}
+TMenuBar* tffinsetapp::initMenuBar(TRect bounds) { return menu_bar(bounds, &tffinsetapp::init_submenus); }
 
 void tffinsetapp::training_setup()
 {

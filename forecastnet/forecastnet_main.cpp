@@ -1,7 +1,5 @@
 #include "forecastnet/forecastnet.hpp"
 
-#include <cstring>
-
 #include "ffnet/ffbackpr.hpp"
 #include "ffnet/fftrain.hpp"
 #include "forecastnet/ffin_training.hpp"
@@ -27,8 +25,7 @@ int forecastnet_main()
     g_ff_setup.no_of_hidden = 10;
     g_ff_setup.no_of_outputs = 1;
     initialize_ffin_training_rec(g_ff_setup, &g_ffin_tr_setup);
-    std::strncpy(system_name, "Financial Forecasting", system_name_size - 1);
-    system_name[system_name_size - 1] = '\0';
+    set_system_name("Financial Forecasting");
     display_startup_message();
     do {
         handle_system(&response);

@@ -2,9 +2,9 @@
 
 #include "console/console.hpp"
 #include "forecastnet/ffinctrn.hpp"
-#include "prompts.hpp"
 #include "runtime/textfile.hpp"
 #include "util/files.hpp"
+#include "util/prcs.hpp"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int line_buffer = 80;
 
 int16_t fail(rt::TextFile& file)
 {
-    ffin_prompt::wait_key();
+    wait_key();
     file.close();
     return 0;
 }

@@ -1,27 +1,18 @@
 #include "glyphnet/ffpctr.hpp"
 
 #include "console/console.hpp"
-#include "prompts.hpp"
 #include "runtime/textfile.hpp"
 #include "setup_limits.hpp"
 #include "util/files.hpp"
+#include "util/prcs.hpp"
 #include "util/vectors.hpp"
 
 namespace {
 
 bool names_given(const ff_setup_rec& setup)
 {
-    const char* blank = nullptr;
-    if (!setup.training_file_name[0])
-        blank = "\r\nOutput Training file name is blank.\r\n";
-    else if (!setup.data_file_name[0])
-        blank = "\r\nInput Data file name is blank.\r\n";
-    if (!blank)
-        return true;
-    con::put_str(blank);
-    con::put_str("Press key to cancel: ");
-    glyph_prompt::wait_key();
-    return false;
+    return !refuse(!setup.training_file_name[0], "\r\nOutput Training file name is blank.\r\n") &&
+           !refuse(!setup.data_file_name[0], "\r\nInput Data file name is blank.\r\n");
 }
 
 // Pattern k sets output k + 1, so every pattern needs an output.
@@ -31,7 +22,7 @@ bool outputs_fit(const ff_setup_rec& setup, const pattern_display_rec* rec)
         return true;
     con::printf("\r\nNo. of Outputs is %d; the file holds %d patterns.\r\n", setup.no_of_outputs, rec->no_of_patterns);
     con::put_str("Press key to cancel: ");
-    glyph_prompt::wait_key();
+    wait_key();
     return false;
 }
 
@@ -88,7 +79,7 @@ void create_training_file(ff_setup_rec setup, pattern_display_rec* rec)
     con::printf("Network Nodes (Input, Output): %3d   %2d", setup.no_of_inputs, setup.no_of_outputs);
     con::goto_xy(1, 10);
     con::put_str("Press any key to start (esc to cancel): ");
-    if (glyph_prompt::wait_key() == 27)
+    if (wait_key() == 27)
         return;
 
     rt::TextFile file;
@@ -107,7 +98,7 @@ void create_training_file(ff_setup_rec setup, pattern_display_rec* rec)
         con::put_str("Done.");
         con::goto_xy(1, 18);
         con::put_str("Press key to clear: ");
-        glyph_prompt::wait_key();
+        wait_key();
     }
     free_f_vector(targets, 1);
     free_f_vector(inputs, 1);

@@ -2,7 +2,7 @@
 
 #include "console/console.hpp"
 #include "glyphnet/pattern_editor.hpp"
-#include "prompts.hpp"
+#include "util/prcs.hpp"
 
 namespace {
 
@@ -11,7 +11,7 @@ bool wants_changes()
     for (;;) {
         con::goto_xy(1, 5);
         con::put_str("Do want to make any changes before saving? Y/N: ");
-        const int key = glyph_prompt::wait_key();
+        const int key = wait_key();
         if (key == 'Y' || key == 'y')
             return true;
         if (key == 'N' || key == 'n')
@@ -28,12 +28,8 @@ void create_new_data_file(ff_setup_rec setup, pattern_display_rec* rec)
     con::goto_xy(1, 5);
     con::put_str("Create New Pattern Data File");
     con::goto_xy(1, 7);
-    if (!setup.new_data_file_name[0]) {
-        con::printf("\r\nOutput Data file name is blank.\r\n");
-        con::printf("Press key to cancel: ");
-        glyph_prompt::wait_key();
+    if (refuse(!setup.new_data_file_name[0], "\r\nOutput Data file name is blank.\r\n"))
         return;
-    }
     con::goto_xy(1, 7);
     con::printf("File Name for Storing New Pattern Data: %s", setup.new_data_file_name);
     con::goto_xy(1, 9);
@@ -45,7 +41,7 @@ void create_new_data_file(ff_setup_rec setup, pattern_display_rec* rec)
     rec->pattern_size = static_cast<int16_t>(rec->no_of_rows * rec->no_of_cols);
     con::goto_xy(1, 14);
     con::put_str("Press any key to continue (esc to cancel): ");
-    if (glyph_prompt::wait_key() == 27)
+    if (wait_key() == 27)
         return;
 
     pattern_buffer buffer = new_pattern_buffer();
@@ -62,7 +58,7 @@ void create_new_data_file(ff_setup_rec setup, pattern_display_rec* rec)
         con::printf("Patterns saved to file %s.", setup.new_data_file_name);
         con::goto_xy(1, 10);
         con::put_str("Press key to continue: ");
-        glyph_prompt::wait_key();
+        wait_key();
     }
     buffer.reset();
     con::restore_text_mode();

@@ -2,23 +2,14 @@
 
 #include "console/console.hpp"
 #include "glyphnet/pattern_editor.hpp"
-#include "prompts.hpp"
+#include "util/prcs.hpp"
 
 namespace {
 
 bool names_given(const ff_setup_rec& setup)
 {
-    const char* blank = nullptr;
-    if (!setup.data_file_name[0])
-        blank = "\r\nData file name is blank.\r\n";
-    else if (!setup.new_data_file_name[0])
-        blank = "\r\nOutput Data file name is blank.\r\n";
-    if (!blank)
-        return true;
-    con::put_str(blank);
-    con::put_str("Press key to cancel: ");
-    glyph_prompt::wait_key();
-    return false;
+    return !refuse(!setup.data_file_name[0], "\r\nData file name is blank.\r\n") &&
+           !refuse(!setup.new_data_file_name[0], "\r\nOutput Data file name is blank.\r\n");
 }
 
 void load_edit_and_save(const ff_setup_rec& setup, pattern_display_rec* rec, pattern_rec* buffer)
@@ -28,7 +19,7 @@ void load_edit_and_save(const ff_setup_rec& setup, pattern_display_rec* rec, pat
     con::printf("\r\nThere are %d patterns, each with %d rows, and %d columns.\r\n", rec->no_of_patterns,
                 rec->no_of_rows, rec->no_of_cols);
     con::put_str("Press any key to continue (esc to cancel): ");
-    if (glyph_prompt::wait_key() == 27)
+    if (wait_key() == 27)
         return;
     edit_pattern_file(rec, buffer);
     con::clear();
@@ -39,7 +30,7 @@ void load_edit_and_save(const ff_setup_rec& setup, pattern_display_rec* rec, pat
         con::printf("New patterns saved to file %s.", setup.new_data_file_name);
         con::goto_xy(1, 10);
         con::put_str("Press key to continue: ");
-        glyph_prompt::wait_key();
+        wait_key();
     }
 }
 
@@ -60,7 +51,7 @@ void edit_data_file(ff_setup_rec setup, pattern_display_rec* rec)
     con::printf("File Name for Storing New Pattern Data: %s", setup.new_data_file_name);
     con::goto_xy(1, 12);
     con::put_str("Press any key to continue (esc to cancel): ");
-    if (glyph_prompt::wait_key() == 27)
+    if (wait_key() == 27)
         return;
     con::clear();
     pattern_buffer buffer = new_pattern_buffer();

@@ -6,40 +6,24 @@ namespace {
 
 constexpr int16_t list_limit = 100;
 
-struct item_spec {
-    const char* name;
-    void* data;
-    tdata_type type;
-    uint16_t width;
-    float max_value;
-    float min_value;
-    const char* wildcard;
-};
-
-void append(TDataCollection* list, const item_spec& s, int16_t number)
-{
-    list->insert(new tcolor_data_obj(s.name, s.data, s.type, s.width, boolean_true, 0, s.max_value, s.min_value,
-                                     boolean_true, s.wildcard, number));
-}
-
 }  // namespace
 
 void training_data_to_collection(ff_setup_rec* rec, TDataCollection* list)
 {
-    const item_spec items[] = {
+    const limited_item items[] = {
         {"Training File Name", rec->training_file_name, string_type, 30, 0, 0, "*.TRN"},
         {"Pattern Data File Name", rec->data_file_name, string_type, 30, 0, 0, "*.DAT"},
         {"No. of Inputs", &rec->no_of_inputs, int_type, 5, 1000, 1, nullptr},
         {"No. of Outputs", &rec->no_of_outputs, int_type, 5, 1000, 1, nullptr},
     };
     int16_t number = 1;
-    for (const item_spec& s : items)
-        append(list, s, number++);
+    for (const limited_item& s : items)
+        insert_limited_item(list, s, number++);
 }
 
 void pattern_data_to_collection(ff_setup_rec* setup, pattern_display_rec* pattern, TDataCollection* list)
 {
-    const item_spec items[] = {
+    const limited_item items[] = {
         {"Pattern File Name", setup->data_file_name, string_type, 30, 0, 0, "*.DAT"},
         {"New/Edited Pattern File Name", setup->new_data_file_name, string_type, 30, 0, 0, "*.DAT"},
         {"No. of Patterns", &pattern->no_of_patterns, int_type, 2, pattern_blocks, 1, nullptr},
@@ -47,8 +31,8 @@ void pattern_data_to_collection(ff_setup_rec* setup, pattern_display_rec* patter
         {"No. of Pattern Cols", &pattern->no_of_cols, int_type, 2, max_pattern_cols, 1, nullptr},
     };
     int16_t number = 1;
-    for (const item_spec& s : items)
-        append(list, s, number++);
+    for (const limited_item& s : items)
+        insert_limited_item(list, s, number++);
 }
 
 void special_processing(tlist_box_data* d, int16_t item)
@@ -59,8 +43,7 @@ void special_processing(tlist_box_data* d, int16_t item)
 
 tffprsetapp::tffprsetapp() : TProgInit(&TSetApp::initStatusLine, &tffprsetapp::initMenuBar, &TProgram::initDeskTop)
 {
-    if (ttyped_data_obj* test_file = setup_list.items->item(set_test_file_name - 1))
-        test_file->disable();
+    disable_setup_items({set_test_file_name});
     training_data_to_collection(&g_ff_setup, training_list.items);
     pattern_data_to_collection(&g_ff_setup, &g_pattern_data, data_list.items);
 }
@@ -73,12 +56,7 @@ void tffprsetapp::init_submenus()
     train_submenu->subMenu->deflt = train_item;
 }
 
-TMenuBar* tffprsetapp::initMenuBar(TRect bounds)
-{
-    init_submenus();
-    bounds.b.y = bounds.a.y + 1;
-    return new TMenuBar(bounds, *about_submenu);
-}
+TMenuBar* tffprsetapp::initMenuBar(TRect bounds) { return menu_bar(bounds, &tffprsetapp::init_submenus); }
 
 void tffprsetapp::training_setup()
 {

@@ -5,8 +5,8 @@
 #include "ffnet/ffeedfw.hpp"
 #include "glyphnet/pattern_display.hpp"
 #include "glyphnet/pattern_editor.hpp"
-#include "prompts.hpp"
 #include "setup_limits.hpp"
+#include "util/prcs.hpp"
 #include "util/vectors.hpp"
 
 namespace {
@@ -20,19 +20,9 @@ constexpr int full_char = 219;
 
 bool names_given(const ff_setup_rec& setup)
 {
-    const char* blank = nullptr;
-    if (!setup.in_weights_file_name[0])
-        blank = "\r\nNetwork Weights file name is blank.\r\n";
-    else if (!setup.training_file_name[0])
-        blank = "\r\nTraining file name is blank.\r\n";
-    else if (!setup.data_file_name[0])
-        blank = "\r\nPattern Data file name is blank.\r\n";
-    if (!blank)
-        return true;
-    con::put_str(blank);
-    con::put_str("Press key to cancel: ");
-    glyph_prompt::wait_key();
-    return false;
+    return !refuse(!setup.in_weights_file_name[0], "\r\nNetwork Weights file name is blank.\r\n") &&
+           !refuse(!setup.training_file_name[0], "\r\nTraining file name is blank.\r\n") &&
+           !refuse(!setup.data_file_name[0], "\r\nPattern Data file name is blank.\r\n");
 }
 
 void draw_bar(int output, int16_t height)
@@ -102,7 +92,7 @@ int get_command()
         con::goto_xy(30, 24);
         con::put_str("Response:  ");
         con::goto_xy(con::where_x() - 1, con::where_y());
-        const int key = glyph_prompt::wait_key();
+        const int key = wait_key();
         if (key == 'e' || key == 'r' || key == 'n' || key == 'x')
             return key;
     }
@@ -146,7 +136,7 @@ void run_pattern_network(ff_setup_rec setup, pattern_display_rec* rec)
     con::printf("Input pattern data file: %s.", setup.data_file_name);
     con::goto_xy(1, 11);
     con::put_str("Press any key to continue (esc to cancel): ");
-    if (glyph_prompt::wait_key() == 27)
+    if (wait_key() == 27)
         return;
 
     con::clear();

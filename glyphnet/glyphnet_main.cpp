@@ -1,7 +1,5 @@
 #include "glyphnet/glyphnet.hpp"
 
-#include <cstring>
-
 #include "ffnet/ffbackpr.hpp"
 #include "ffnet/fftrain.hpp"
 #include "glyphnet/ffpctr.hpp"
@@ -35,8 +33,7 @@ int glyphnet_main()
 {
     system_response response = 0;
     initialize_ff_setup(&g_ff_setup);
-    std::strncpy(system_name, "Pattern Recognition", system_name_size - 1);
-    system_name[system_name_size - 1] = '\0';
+    set_system_name("Pattern Recognition");
     display_startup_message();
     do {
         handle_system(&response);

@@ -42,7 +42,7 @@ int file_menu_key()
 {
     for (;;) {
         show_file_menu();
-        const int key = glyph_prompt::wait_key();
+        const int key = wait_key();
         if (key == 'a' || key == 'c' || key == 'd' || key == 'q' || key == 27)
             return key;
     }
@@ -56,7 +56,7 @@ void append_pattern(pattern_display_rec* rec, pattern_rec* buffer)
         con::printf("A pattern file holds at most %d patterns.", pattern_blocks);
         con::goto_xy(1, 5);
         con::put_str("Press key to cancel: ");
-        glyph_prompt::wait_key();
+        wait_key();
         return;
     }
     if (rec->no_of_patterns < 0)
@@ -87,7 +87,7 @@ void delete_pattern(pattern_display_rec* rec, pattern_rec* buffer)
     con::goto_xy(1, 22);
     con::put_str("Enter 'd' to delete, or esc to cancel: ");
     for (;;) {
-        const int key = glyph_prompt::wait_key();
+        const int key = wait_key();
         if (key == 27)
             return;
         if (key == 'd')

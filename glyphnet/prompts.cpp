@@ -3,16 +3,9 @@
 #include <algorithm>
 
 #include "console/console.hpp"
+#include "util/prcs.hpp"
 
 namespace glyph_prompt {
-
-int wait_key()
-{
-    const int key = con::get_key();
-    if (key == 0)
-        con::get_key();  // the scan code
-    return key;
-}
 
 void read_line(char (&buf)[10])
 {

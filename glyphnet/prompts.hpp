@@ -1,11 +1,8 @@
 #pragma once
-#include <cstdint>
 
 // Console helpers shared by the pattern commands.
 namespace glyph_prompt {
 
-// Waits for a key; an extended key is read whole and comes back as 0.
-int wait_key();
 // Reads a typed line of at most 9 characters at the cursor (Esc first
 // gives "\x1b") into buf.
 void read_line(char (&buf)[10]);

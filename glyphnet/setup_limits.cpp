@@ -2,7 +2,7 @@
 
 #include "console/console.hpp"
 #include "glyphnet/patterns.hpp"
-#include "prompts.hpp"
+#include "util/prcs.hpp"
 
 namespace glyph_limits {
 
@@ -13,7 +13,7 @@ bool inputs_fit(const ff_setup_rec& setup)
         return true;
     con::printf("\r\nNo. of Inputs is %d; a pattern has only %d cells.\r\n", inputs, pattern_cells);
     con::put_str("Press key to cancel: ");
-    glyph_prompt::wait_key();
+    wait_key();
     return false;
 }
 

@@ -1,7 +1,5 @@
 #include "latticemap/latticemap.hpp"
 
-#include <cstring>
-
 #include "latticemap/slfgraph.hpp"
 #include "latticemap/slfsetapp.hpp"
 #include "setupapp/notice.hpp"
@@ -21,7 +19,7 @@ int latticemap_main()
 {
     system_response response = 0;
     initialize_self_org_setup(&slf_rec);
-    std::strcpy(system_name, "Self Organizing Graphic Network");
+    set_system_name("Self Organizing Graphic Network");
     display_startup_message();
     do {
         handle_system(&response);

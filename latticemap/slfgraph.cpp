@@ -6,6 +6,7 @@
 #include "graphics/graphics.hpp"
 #include "latticemap/slfcore.hpp"
 #include "runtime/random.hpp"
+#include "util/grset.hpp"
 #include "util/prcs.hpp"
 #include "util/vectors.hpp"
 
@@ -17,15 +18,6 @@ constexpr int esc = 27;
 constexpr int henon_source = 1;
 constexpr int pre_pass_steps = 99;
 constexpr float divergence_bound = 10000.0f;
-
-// A key, with the scan code of an extended key read too.
-int read_key()
-{
-    const int key = con::get_key();
-    if (key == 0)
-        con::get_key();
-    return key;
-}
 
 float uniform_coordinate() { return 2 * frand() - 1; }
 
@@ -57,7 +49,7 @@ void join(f_matrix3d w, int i1, int j1, int i2, int j2)
 bool henon_pre_pass(const self_org_setup_rec& rec, float& x, float& y, graph_setup_rec& box)
 {
     con::printf("Determining max-min values...\r\n");
-    float x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+    xy_range range;
     for (int n = 0; n < pre_pass_steps; ++n) {
         float nx = 0;
         float ny = 0;
@@ -66,24 +58,14 @@ bool henon_pre_pass(const self_org_setup_rec& rec, float& x, float& y, graph_set
         if (!(std::fabs(nx) <= divergence_bound) || !(std::fabs(ny) <= divergence_bound)) {
             con::goto_xy(1, 7);
             con::printf("This system diverges.  Press key to cancel: ");
-            read_key();
+            wait_key();
             return false;
         }
-        if (nx < x_min)
-            x_min = nx;
-        if (nx > x_max)
-            x_max = nx;
-        if (ny < y_min)
-            y_min = ny;
-        if (ny > y_max)
-            y_max = ny;
+        range.take_in(nx, ny);
         x = nx;
         y = ny;
     }
-    box.x_min = x_min;
-    box.x_max = x_max;
-    box.y_min = y_min;
-    box.y_max = y_max;
+    range.set_window(box);
     return true;
 }
 
@@ -150,7 +132,7 @@ void self_org_learning(self_org_setup_rec rec)
     con::text_color(con::yellow);
     con::goto_xy(1, 5);
     con::printf("Press key to start (esc to cancel): \r\n");
-    if (read_key() == esc)
+    if (wait_key() == esc)
         return;
 
     float x = 0;
@@ -191,9 +173,9 @@ void self_org_learning(self_org_setup_rec rec)
         decay(s, rec.iteration_interval);
     }
 
-    read_key();
+    wait_key();
     done_prompt();
-    read_key();
+    wait_key();
     gfx::close();
     free_f_vector(p, 1);
     free_matrix3d(w, 1, 1, 1);

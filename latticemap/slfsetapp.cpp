@@ -37,12 +37,7 @@ void tslfsetapp::init_submenus()
     file_submenu->subMenu->deflt = quit_item;
 }
 
-TMenuBar* tslfsetapp::initMenuBar(TRect r)
-{
-    r.b.y = r.a.y + 1;
-    init_submenus();
-    return new TMenuBar(r, new TMenu(*about_submenu));
-}
+TMenuBar* tslfsetapp::initMenuBar(TRect r) { return menu_bar(r, &tslfsetapp::init_submenus); }
 
 void tslfsetapp::setup()
 {

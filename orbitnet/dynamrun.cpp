@@ -1,8 +1,8 @@
 #include "orbitnet/dynamrun.hpp"
 
 #include "console/console.hpp"
-#include "keys.hpp"
 #include "orbitnet/dyngraph.hpp"
+#include "util/prcs.hpp"
 
 void run_dynam_sys(dyn_setup_rec r)
 {
@@ -14,7 +14,7 @@ void run_dynam_sys(dyn_setup_rec r)
     display_dyn_param(r, &row);
     con::goto_xy(1, row);
     con::put_str("Press any key to continue (esc to cancel): ");
-    if (orbit_keys::wait_key() == 27)
+    if (wait_key() == 27)
         return;
     graph_setup_rec g = r.graph;
     graph_dynamical_system(&g, dyn_f);

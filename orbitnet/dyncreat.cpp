@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "console/console.hpp"
-#include "keys.hpp"
 #include "runtime/textfile.hpp"
 #include "util/files.hpp"
+#include "util/grset.hpp"
+#include "util/prcs.hpp"
 
 namespace {
 
@@ -43,7 +44,7 @@ void refuse_orbit()
     con::put_str("Determining max and min...");
     con::goto_xy(1, 7);
     con::put_str("This system diverges.  Press key to cancel: ");
-    orbit_keys::wait_key();
+    wait_key();
     con::restore_text_mode();
 }
 
@@ -72,7 +73,7 @@ void create_training_file(ff_setup_rec setup, dyn_setup_rec d)
     con::goto_xy(1, row + 2);
     con::printf("Output Training File Name: %s\r\n\n", setup.training_file_name);
     con::put_str("Hit key to start (esc to cancel): ");
-    if (orbit_keys::wait_key() == 27)
+    if (wait_key() == 27)
         return;
 
     const int16_t n = d.no_of_items;
@@ -92,39 +93,29 @@ void create_training_file(ff_setup_rec setup, dyn_setup_rec d)
     con::put_str("Determining max and min...");
     float x = 0.0f;
     float y = 0.0f;
-    float x_min = 0.0f;
-    float x_max = 0.0f;
-    float y_min = 0.0f;
-    float y_max = 0.0f;
+    xy_range range;
     for (int i = 0; i < n; ++i) {
         float x_next = 0.0f;
         float y_next = 0.0f;
         dyn_f(x, y, &x_next, &y_next);
-        if (x_next < x_min)
-            x_min = x_next;
-        if (x_next > x_max)
-            x_max = x_next;
-        if (y_next < y_min)
-            y_min = y_next;
-        if (y_next > y_max)
-            y_max = y_next;
+        range.take_in(x_next, y_next);
         x = x_next;
         y = y_next;
     }
-    widen(x_min, x_max);
-    widen(y_min, y_max);
+    widen(range.x_min, range.x_max);
+    widen(range.y_min, range.y_max);
 
     con::put_str("\r\nWriting training file...\r\n\n");
     file.printf("minimum\n");
-    put_value(file, x_min);
-    put_value(file, y_min);
-    put_value(file, x_min);
-    put_value(file, y_min);
+    put_value(file, range.x_min);
+    put_value(file, range.y_min);
+    put_value(file, range.x_min);
+    put_value(file, range.y_min);
     file.printf("maximum\n");
-    put_value(file, x_max);
-    put_value(file, y_max);
-    put_value(file, x_max);
-    put_value(file, y_max);
+    put_value(file, range.x_max);
+    put_value(file, range.y_max);
+    put_value(file, range.x_max);
+    put_value(file, range.y_max);
     file.printf("training data\n");
 
     x = 0.0f;
@@ -142,6 +133,6 @@ void create_training_file(ff_setup_rec setup, dyn_setup_rec d)
     }
     file.close();
     con::put_str("\r\nDone.  Press key to clear.");
-    orbit_keys::wait_key();
+    wait_key();
     con::restore_text_mode();
 }

@@ -3,9 +3,9 @@
 #include "console/console.hpp"
 #include "ffnet/ffwts.hpp"
 #include "ffnet/trnprocs.hpp"
-#include "keys.hpp"
 #include "orbitnet/dyngraph.hpp"
 #include "orbitnet/orbitnet.hpp"
+#include "util/prcs.hpp"
 #include "util/vectors.hpp"
 
 network_rec dynamic_net;
@@ -13,17 +13,6 @@ network_rec dynamic_net;
 namespace {
 
 constexpr int16_t point_size = 2;  // values the map moves in and out
-
-// message and a prompt, then a key: true when shown.
-bool refuse(bool condition, const char* message)
-{
-    if (!condition)
-        return false;
-    con::put_str(message);
-    con::put_str("Press key to cancel: ");
-    orbit_keys::wait_key();
-    return true;
-}
 
 }  // namespace
 
@@ -62,7 +51,7 @@ void run_dynamic_network(ff_setup_rec setup, dyn_setup_rec d)
     con::printf("Training file name: %s.", setup.training_file_name);
     con::goto_xy(1, 9);
     con::put_str("Press any key to continue (esc to cancel): ");
-    if (orbit_keys::wait_key() == 27)
+    if (wait_key() == 27)
         return;
 
     con::clear();

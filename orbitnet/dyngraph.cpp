@@ -4,7 +4,7 @@
 
 #include "console/console.hpp"
 #include "graphics/graphics.hpp"
-#include "keys.hpp"
+#include "util/prcs.hpp"
 
 const int16_t orbit_colors[orbit_color_count] = {14, 2, 3, 4, 5, 7, 10, 9, 11, 12, 13, 15};
 
@@ -31,10 +31,7 @@ void graph_dynamical_system(graph_setup_rec* g, dyn_map_fn map)
     float x_next = 0.0f;
     float y_next = 0.0f;
     map(x, y, &x_next, &y_next);
-    float x_min = x_next;
-    float x_max = x_next;
-    float y_min = y_next;
-    float y_max = y_next;
+    xy_range range{x_next, x_next, y_next, y_next};
 
     con::clear();
     con::goto_xy(1, 5);
@@ -44,26 +41,15 @@ void graph_dynamical_system(graph_setup_rec* g, dyn_map_fn map)
         if (beyond_limit(x_next, y_next)) {
             con::goto_xy(1, 7);
             con::put_str("This system diverges.  Press key to cancel: ");
-            orbit_keys::wait_key();
+            wait_key();
             return;
         }
-        if (x_next < x_min)
-            x_min = x_next;
-        if (x_next > x_max)
-            x_max = x_next;
-        if (y_next < y_min)
-            y_min = y_next;
-        if (y_next > y_max)
-            y_max = y_next;
+        range.take_in(x_next, y_next);
         x = x_next;
         y = y_next;
     }
-    if (g->scale_from_data) {
-        g->x_min = x_min;
-        g->x_max = x_max;
-        g->y_min = y_min;
-        g->y_max = y_max;
-    }
+    if (g->scale_from_data)
+        range.set_window(*g);
 
     const graph_setup_rec window = *g;
     if (!graph_setup(window))
@@ -86,9 +72,9 @@ void graph_dynamical_system(graph_setup_rec* g, dyn_map_fn map)
         if (reached_limit(x, y))
             break;
     }
-    orbit_keys::wait_key();
+    wait_key();
     gfx::out_text_xy(gr_iter_col, gr_done_row, "Done");
-    orbit_keys::wait_key();
+    wait_key();
     gfx::close();
     con::restore_text_mode();
 }

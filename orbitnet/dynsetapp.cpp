@@ -120,9 +120,7 @@ void dyn_sys_processing(tlist_box_data* d, int16_t item)
 
 tdynsetapp::tdynsetapp() : TProgInit(&TSetApp::initStatusLine, &tdynsetapp::initMenuBar, &TProgram::initDeskTop)
 {
-    for (int16_t number : {set_test_file_name, set_data_file_name, set_new_data_file_name})
-        if (ttyped_data_obj* p = setup_list.items->item(number - 1))
-            p->disable();
+    disable_setup_items({set_test_file_name, set_data_file_name, set_new_data_file_name});
     dyn_setup_to_collection(&g_dyn_setup, training_list.items);
 }
 
@@ -134,12 +132,7 @@ void tdynsetapp::init_submenus()
     train_submenu->subMenu->deflt = train_item;
 }
 
-TMenuBar* tdynsetapp::initMenuBar(TRect bounds)
-{
-    init_submenus();
-    bounds.b.y = bounds.a.y + 1;
-    return new TMenuBar(bounds, *about_submenu);
-}
+TMenuBar* tdynsetapp::initMenuBar(TRect bounds) { return menu_bar(bounds, &tdynsetapp::init_submenus); }
 
 void tdynsetapp::training_setup()
 {

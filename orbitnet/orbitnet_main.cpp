@@ -1,7 +1,5 @@
 #include "orbitnet/orbitnet.hpp"
 
-#include <cstring>
-
 #include "ffnet/ffbackpr.hpp"
 #include "ffnet/fftrain.hpp"
 #include "orbitnet/dyncreat.hpp"
@@ -36,8 +34,7 @@ int orbitnet_main()
     system_response response = 0;
     initialize_ff_setup(&g_ff_setup);
     initialize_dyn_setup(&g_dyn_setup);
-    std::strncpy(system_name, "Dynamical System", system_name_size - 1);
-    system_name[system_name_size - 1] = '\0';
+    set_system_name("Dynamical System");
     display_startup_message();
     do {
         handle_system(&response);

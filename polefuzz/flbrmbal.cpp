@@ -5,6 +5,7 @@
 #include "broom/brmcntr2.hpp"
 #include "console/console.hpp"
 #include "polefuzz/flbinit.hpp"
+#include "util/prcs.hpp"
 
 tbrm_setup_rec g_brm_setup;
 fuzzy_system_rec g_fuzzy_system;
@@ -31,13 +32,10 @@ void run_fuzzy_logic_controller(tbrm_setup_rec setup)
     con::put_str("Fuzzy Logic Broom Balancing Controller Program");
     con::goto_xy(1, 7);
     con::put_str("Press any key to start (esc to cancel): ");
-    int key = con::get_key();
-    if (key == 27)
-        return;
     // The whole of an extended key, so its scan code does not answer the
     // balancing loop's own title screen.
-    if (key == 0)
-        con::get_key();
+    if (wait_key() == 27)
+        return;
 
     init_flbrm_fuzzy_system(&g_fuzzy_system);
     if (!g_fuzzy_system.allocated) {

@@ -32,12 +32,7 @@ void tflbsetapp::init_submenus()
     file_submenu->subMenu->deflt = quit_item;
 }
 
-TMenuBar* tflbsetapp::initMenuBar(TRect r)
-{
-    r.b.y = r.a.y + 1;
-    init_submenus();
-    return new TMenuBar(r, new TMenu(*about_submenu));
-}
+TMenuBar* tflbsetapp::initMenuBar(TRect r) { return menu_bar(r, &tflbsetapp::init_submenus); }
 
 void tflbsetapp::setup()
 {

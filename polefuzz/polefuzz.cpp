@@ -1,7 +1,5 @@
 #include "polefuzz/polefuzz.hpp"
 
-#include <cstring>
-
 #include "broom/brmgame.hpp"
 #include "broom/brmsetvr.hpp"
 #include "polefuzz/flbrmbal.hpp"
@@ -22,7 +20,7 @@ int polefuzz_main()
     system_response response = 0;
     initialize_brm_setup(&g_brm_setup);
     g_brm_setup.zero_theta_tolerance = 0.5f;
-    std::strcpy(system_name, "Fuzzy Logic Broom Balancer");
+    set_system_name("Fuzzy Logic Broom Balancer");
     display_startup_message();
     do {
         handle_system(&response);

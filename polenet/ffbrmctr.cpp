@@ -5,7 +5,6 @@
 #include "broom/brmdyn.hpp"
 #include "broom/brmvars.hpp"
 #include "console/console.hpp"
-#include "prompts.hpp"
 #include "runtime/textfile.hpp"
 #include "util/files.hpp"
 #include "util/prcs.hpp"
@@ -88,18 +87,14 @@ void create_training_file(ff_setup_rec setup)
     con::goto_xy(1, 1);
     con::put_str("Max-min Data for Broom Balancing Neural Net System");
     con::goto_xy(1, 3);
-    if (!setup.training_file_name[0]) {
-        con::put_str("\r\nOutput Training file name is blank.\r\n");
-        con::put_str("Press key to cancel: ");
-        polenet_prompt::wait_key();
+    if (refuse(!setup.training_file_name[0], "\r\nOutput Training file name is blank.\r\n"))
         return;
-    }
     con::printf("Output training file name: %s", setup.training_file_name);
     con::goto_xy(1, 5);
     con::printf("Network Nodes (Input, Output): %3d,  %2d", setup.no_of_inputs, setup.no_of_outputs);
     con::goto_xy(1, 7);
     con::put_str("Press any key to start (esc to cancel): ");
-    if (polenet_prompt::wait_key() == polenet_prompt::key_esc)
+    if (wait_key() == 27)
         return;
 
     rt::TextFile file;
@@ -138,6 +133,6 @@ void create_training_file(ff_setup_rec setup)
     con::put_str("Done.");
     con::goto_xy(1, 18);
     con::put_str("Press key to clear: ");
-    polenet_prompt::wait_key();
+    wait_key();
     con::restore_text_mode();
 }

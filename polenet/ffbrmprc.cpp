@@ -2,7 +2,6 @@
 
 #include "broom/brmvars.hpp"
 #include "console/console.hpp"
-#include "prompts.hpp"
 #include "util/prcs.hpp"
 
 broom_state_rec g_min_state;
@@ -22,7 +21,7 @@ constexpr int bound_inputs = 5;       // state and force
 int16_t range_problem(const char* message)
 {
     con::put_str(message);
-    polenet_prompt::wait_key();
+    wait_key();
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "console/console.hpp"
 #include "ffnet/trnprocs.hpp"
 #include "polenet/ffbrmprc.hpp"
-#include "prompts.hpp"
+#include "util/prcs.hpp"
 
 tbrm_setup_rec g_brm_setup;
 ff_setup_rec the_setup;
@@ -17,17 +17,8 @@ namespace {
 
 bool names_given(const ff_setup_rec& setup)
 {
-    const char* blank = nullptr;
-    if (!setup.in_weights_file_name[0])
-        blank = "\r\nNetwork Weights file name is blank.\r\n";
-    else if (!setup.training_file_name[0])
-        blank = "\r\nTraining file name is blank.\r\n";
-    if (!blank)
-        return true;
-    con::put_str(blank);
-    con::put_str("Press key to cancel: ");
-    polenet_prompt::wait_key();
-    return false;
+    return !refuse(!setup.in_weights_file_name[0], "\r\nNetwork Weights file name is blank.\r\n") &&
+           !refuse(!setup.training_file_name[0], "\r\nTraining file name is blank.\r\n");
 }
 
 }  // namespace
@@ -64,7 +55,7 @@ void run_ff_controller(ff_setup_rec setup)
     con::printf("Training file name: %s.", setup.training_file_name);
     con::goto_xy(1, 11);
     con::put_str("Press any key to continue (esc to cancel): ");
-    if (polenet_prompt::wait_key() == polenet_prompt::key_esc)
+    if (wait_key() == 27)
         return;
 
     con::clear();

@@ -14,9 +14,7 @@ tffbrmsetapp::tffbrmsetapp()
     : TProgInit(&TSetApp::initStatusLine, &tffbrmsetapp::initMenuBar, &TProgram::initDeskTop)
 {
     // polenet makes its samples itself: no order to shuffle, no data files.
-    for (int16_t number : {set_shuffle, set_data_file_name, set_new_data_file_name, set_test_file_name})
-        if (ttyped_data_obj* item = setup_list.items->item(number - 1))
-            item->disable();
+    disable_setup_items({set_shuffle, set_data_file_name, set_new_data_file_name, set_test_file_name});
     brm_setup_to_collection(&g_brm_setup, data_list.items);
 }
 
@@ -30,12 +28,7 @@ void tffbrmsetapp::init_submenus()
     train_submenu->subMenu->deflt = train_item;
 }
 
-TMenuBar* tffbrmsetapp::initMenuBar(TRect bounds)
-{
-    bounds.b.y = bounds.a.y + 1;
-    init_submenus();
-    return new TMenuBar(bounds, *about_submenu);
-}
+TMenuBar* tffbrmsetapp::initMenuBar(TRect bounds) { return menu_bar(bounds, &tffbrmsetapp::init_submenus); }
 
 void tffbrmsetapp::data_file_setup()
 {

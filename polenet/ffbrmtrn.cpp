@@ -6,7 +6,6 @@
 #include "ffnet/ffbackpr.hpp"
 #include "ffnet/ffwts.hpp"
 #include "polenet/ffbrmprc.hpp"
-#include "prompts.hpp"
 #include "util/prcs.hpp"
 
 namespace {
@@ -15,17 +14,14 @@ constexpr int16_t samples_per_pass = 100;
 
 bool confirmed(const ff_setup_rec& setup)
 {
-    if (!setup.out_weights_file_name[0]) {
-        con::put_str("\r\nOutput weights file name is blank.\r\nPress key to cancel: ");
-        polenet_prompt::wait_key();
+    if (refuse(!setup.out_weights_file_name[0], "\r\nOutput weights file name is blank.\r\n"))
         return false;
-    }
     if (setup.in_weights_from_file)
         return true;
     con::put_str("\r\nInput weights file will not be used.\n");
     con::printf("\r\nFile %s will be created/overwritten with new weights.", setup.out_weights_file_name);
     con::put_str("\r\nIf this is not OK, press ESC; press any other key to continue: ");
-    return polenet_prompt::wait_key() != polenet_prompt::key_esc;
+    return wait_key() != 27;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "polenet/polenet.hpp"
 
-#include <cstring>
-
 #include "broom/brmgame.hpp"
 #include "broom/brmsetvr.hpp"
 #include "polenet/ffbrmctr.hpp"
@@ -31,8 +29,7 @@ int polenet_main()
     system_response response = 0;
     initialize_ff_setup(&g_ff_setup);
     initialize_brm_setup(&g_brm_setup);
-    std::strncpy(system_name, "Broom Balancing", system_name_size - 1);
-    system_name[system_name_size - 1] = '\0';
+    set_system_name("Broom Balancing");
     display_startup_message();
     do {
         handle_system(&response);

@@ -145,3 +145,9 @@ TDataCollection::TDataCollection(int16_t limit, int16_t delta) : TCollection(lim
 TDataCollection::~TDataCollection() { freeAll(); }
 
 void TDataCollection::freeItem(void* item) { delete static_cast<ttyped_data_obj*>(item); }
+
+void insert_limited_item(TDataCollection* list, const limited_item& s, int16_t number)
+{
+    list->insert(new tcolor_data_obj(s.name, s.data, s.type, s.width, boolean_true, 0, s.max_value, s.min_value,
+                                     boolean_true, s.wildcard, number));
+}

@@ -1,6 +1,7 @@
 #include "setupapp/notice.hpp"
 
 #include "console/console.hpp"
+#include "util/prcs.hpp"
 
 namespace {
 
@@ -35,8 +36,6 @@ void display_startup_message()
         first = false;
     }
     con::printf("\r\n\nPress key to continue: ");
-    // An extended key comes as 0 and its scan code: both are consumed.
-    if (con::get_key() == 0)
-        con::get_key();
+    wait_key();
     con::restore_text_mode();
 }

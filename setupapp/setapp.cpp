@@ -15,6 +15,12 @@
 system_response quit_flag = 0;
 char system_name[system_name_size] = "";
 
+void set_system_name(const char* name)
+{
+    std::strncpy(system_name, name, system_name_size - 1);
+    system_name[system_name_size - 1] = '\0';
+}
+
 TSubMenu* about_submenu = nullptr;
 TSubMenu* file_submenu = nullptr;
 TSubMenu* run_submenu = nullptr;
@@ -202,11 +208,20 @@ void TSetApp::init_submenus()
     data_submenu->next = special_submenu;
 }
 
-TMenuBar* TSetApp::initMenuBar(TRect bounds)
+TMenuBar* TSetApp::initMenuBar(TRect bounds) { return menu_bar(bounds, &TSetApp::init_submenus); }
+
+TMenuBar* TSetApp::menu_bar(TRect bounds, void (*init_menus)())
 {
     bounds.b.y = bounds.a.y + 1;
-    init_submenus();
+    init_menus();
     return new TMenuBar(bounds, new TMenu(*about_submenu));
+}
+
+void TSetApp::disable_setup_items(std::initializer_list<int16_t> numbers)
+{
+    for (int16_t number : numbers)
+        if (ttyped_data_obj* item = setup_list.items->item(number - 1))
+            item->disable();
 }
 
 TStatusLine* TSetApp::initStatusLine(TRect bounds)

@@ -5,6 +5,7 @@
 
 #include "console/console.hpp"
 #include "graphics/graphics.hpp"
+#include "util/prcs.hpp"
 
 graph_setup_rec gr_graph_setup = {0.0f, 1.0f, 0.0f, 1.0f, 2, 1, 0, ' ', ' ', 11, 14, 0};
 
@@ -101,16 +102,34 @@ int graphics_error()
 
 }  // namespace
 
+void xy_range::take_in(float x, float y)
+{
+    if (x < x_min)
+        x_min = x;
+    if (x > x_max)
+        x_max = x;
+    if (y < y_min)
+        y_min = y;
+    if (y > y_max)
+        y_max = y;
+}
+
+void xy_range::set_window(graph_setup_rec& g) const
+{
+    g.x_min = x_min;
+    g.x_max = x_max;
+    g.y_min = y_min;
+    g.y_max = y_max;
+}
+
 int graph_setup(graph_setup_rec g)
 {
     set_window(g);
 
     con::printf("\r\n");
     con::printf("Press key to start graphics (esc to cancel): ");
-    const int key = con::get_key();
-    if (key == 0)
-        con::get_key();  // the scan code, so the picture's key poll does not see it
-    else if (key == esc)
+    // An extended key is read whole, so the picture's key poll does not see it.
+    if (wait_key() == esc)
         return 0;
 
     if (gfx::register_driver() < 0) {

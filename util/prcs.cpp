@@ -26,6 +26,28 @@ int read_line(int max_len, char (&line)[line_buffer])
 
 }  // namespace
 
+int wait_key()
+{
+    const int key = con::get_key();
+    if (key == 0)
+        con::get_key();  // the scan code
+    return key;
+}
+
+void cancel_message(const char* message)
+{
+    con::put_str(message);
+    con::put_str("Press key to cancel: ");
+    wait_key();
+}
+
+bool refuse(bool condition, const char* message)
+{
+    if (condition)
+        cancel_message(message);
+    return condition;
+}
+
 int get_answer(char a, char b, char c, char d)
 {
     const int x = con::where_x();

@@ -33,17 +33,8 @@ TEST(ForecastnetInTmux, CreatesTheTrainingAndTestFilesAndQuits)
     util_test::ScratchDir dir;
     dir.write("IN.FDT", series(100));
     dir.write("OUT.FDT", series(500));
-    e2e::TmuxOptions options;
-    options.dir = dir.file("");
-    e2e::Tmux tmux("'" LMW_FORECASTNET "'; echo \"forecastnet exit $?\"; exec sleep 600", options);
-    ASSERT_TRUE(tmux.started());
-
-    ASSERT_TRUE(tmux.wait_for_text("Press key to continue:")) << tmux.screen();
-    tmux.keys({"x"});
-    ASSERT_TRUE(tmux.wait_for_text("ABOUT")) << tmux.screen();
-    EXPECT_TRUE(tmux.wait_for_text("Financial Forecasting")) << tmux.screen();
-    tmux.keys({"Enter"});
-    ASSERT_TRUE(tmux.wait_until([&] { return tmux.screen().find("ABOUT") == std::string::npos; })) << tmux.screen();
+    e2e::ProgramInTmux tmux(LMW_FORECASTNET, "forecastnet", dir.file(""));
+    ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Financial Forecasting"));
     const std::string menu = tmux.lines().at(0);
     EXPECT_NE(menu.find("Train"), std::string::npos) << menu;
     EXPECT_EQ(menu.find("Data"), std::string::npos) << menu;

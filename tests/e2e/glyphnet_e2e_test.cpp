@@ -10,17 +10,8 @@
 TEST(GlyphnetInTmux, MakesASmallPatternFileAndQuits)
 {
     util_test::ScratchDir dir;
-    e2e::TmuxOptions options;
-    options.dir = dir.file("");
-    e2e::Tmux tmux("'" LMW_GLYPHNET "'; echo \"glyphnet exit $?\"; exec sleep 600", options);
-    ASSERT_TRUE(tmux.started());
-
-    ASSERT_TRUE(tmux.wait_for_text("Press key to continue:")) << tmux.screen();
-    tmux.keys({"x"});
-    ASSERT_TRUE(tmux.wait_for_text("ABOUT")) << tmux.screen();
-    EXPECT_TRUE(tmux.wait_for_text("Pattern Recognition")) << tmux.screen();
-    tmux.keys({"Enter"});
-    ASSERT_TRUE(tmux.wait_until([&] { return tmux.screen().find("ABOUT") == std::string::npos; })) << tmux.screen();
+    e2e::ProgramInTmux tmux(LMW_GLYPHNET, "glyphnet", dir.file(""));
+    ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Pattern Recognition"));
     const std::string menu = tmux.lines().at(0);
     EXPECT_NE(menu.find("Data"), std::string::npos) << menu;
     EXPECT_EQ(menu.find("Special"), std::string::npos) << menu;

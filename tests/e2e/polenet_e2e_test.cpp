@@ -13,24 +13,8 @@
 TEST(PolenetInTmux, EditsTheSetupPlaysTheGameAndQuits)
 {
     util_test::ScratchDir dir;
-    e2e::TmuxOptions options;
-    options.dir = dir.file("");
-    options.env = {"SDL_VIDEODRIVER=offscreen"};
-#ifdef __SANITIZE_ADDRESS__
-    // SDL's video drivers keep allocations to the end that LeakSanitizer
-    // would report as the program's exit code.
-    options.env.push_back("ASAN_OPTIONS=detect_leaks=0");
-#endif
-    e2e::Tmux tmux("'" LMW_POLENET "'; echo \"polenet exit $?\"; exec sleep 600", options);
-    ASSERT_TRUE(tmux.started());
-
-    ASSERT_TRUE(tmux.wait_for_text("Press key to continue:")) << tmux.screen();
-    tmux.keys({"x"});
-    ASSERT_TRUE(tmux.wait_for_text("ABOUT")) << tmux.screen();
-    EXPECT_TRUE(tmux.wait_for_text("Broom Balancing")) << tmux.screen();
-    tmux.keys({"Enter"});
-    ASSERT_TRUE(tmux.wait_until([&] { return tmux.screen().find("ABOUT") == std::string::npos; }))
-        << tmux.screen();
+    e2e::ProgramInTmux tmux(LMW_POLENET, "polenet", dir.file(""), e2e::Graphics::offscreen);
+    ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Broom Balancing"));
     const std::string menu = tmux.lines().at(0);
     for (const char* title : {"File", "Run", "Setup", "Train", "Data", "Special"})
         EXPECT_NE(menu.find(title), std::string::npos) << title << " in " << menu;

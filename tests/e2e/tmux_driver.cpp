@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +18,21 @@ namespace e2e {
 namespace {
 
 constexpr auto poll_interval = std::chrono::milliseconds(20);
+
+TmuxOptions program_options(const std::string& dir, Graphics graphics)
+{
+    TmuxOptions options;
+    options.dir = dir;
+    if (graphics == Graphics::offscreen) {
+        options.env = {"SDL_VIDEODRIVER=offscreen"};
+#ifdef __SANITIZE_ADDRESS__
+        // SDL's video drivers keep allocations to the end that LeakSanitizer
+        // would report as the program's exit code.
+        options.env.push_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
+    }
+    return options;
+}
 
 std::string next_socket_name()
 {
@@ -229,6 +246,23 @@ std::vector<std::vector<StyledCell>> parse_styled(const std::string& capture)
     if (rows.back().empty())
         rows.pop_back();
     return rows;
+}
+
+ProgramInTmux::ProgramInTmux(const std::string& path, const std::string& name, const std::string& dir,
+                             Graphics graphics)
+    : Tmux("'" + path + "'; echo \"" + name + " exit $?\"; exec sleep 600", program_options(dir, graphics))
+{
+}
+
+void ProgramInTmux::pass_notice_and_about(const std::string& about_text)
+{
+    ASSERT_TRUE(started());
+    ASSERT_TRUE(wait_for_text("Press key to continue:")) << screen();
+    keys({"x"});
+    ASSERT_TRUE(wait_for_text("ABOUT")) << screen();
+    EXPECT_TRUE(wait_for_text(about_text)) << screen();
+    keys({"Enter"});
+    ASSERT_TRUE(wait_until([&] { return screen().find("ABOUT") == std::string::npos; })) << screen();
 }
 
 }  // namespace e2e

@@ -63,4 +63,20 @@ struct StyledCell {
 
 std::vector<std::vector<StyledCell>> parse_styled(const std::string& capture);
 
+enum class Graphics { none, offscreen };
+
+// A program of the project in its own window: path run in dir, then
+// "<name> exit <status>" shown and the window kept open. With offscreen
+// graphics the program draws on SDL's offscreen driver.
+class ProgramInTmux : public Tmux {
+public:
+    ProgramInTmux(const std::string& path, const std::string& name, const std::string& dir,
+                  Graphics graphics = Graphics::none);
+
+    // Checks that the program started, passes its notice and its About box
+    // (which must show about_text) and waits for the box to close. For
+    // ASSERT_NO_FATAL_FAILURE.
+    void pass_notice_and_about(const std::string& about_text);
+};
+
 }  // namespace e2e

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "console/console.hpp"
@@ -19,13 +18,6 @@ int bar(const RecordingBackend::Screen& s, int output)
     for (int r = 10; r <= 14; ++r)
         n += s[r].size() > col && static_cast<uint8_t>(s[r][col]) == 219;
     return n;
-}
-
-void dump(const RecordingBackend& b)
-{
-    for (std::size_t i = b.waits.size() > 3 ? b.waits.size() - 3 : 0; i < b.waits.size(); ++i)
-        for (int r = 1; r <= con::screen_rows; ++r)
-            std::fprintf(stderr, "%zu %02d|%s\n", i, r, b.waits[i][r].c_str());
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ TEST(GlyphnetMain, MakesPatternsTrainsAndRecognisesThemThroughTheMenus)
     try {
         EXPECT_EQ(glyphnet_main(), 0);
     } catch (const con::ScriptExhausted&) {
-        dump(*s.operator->());
+        s->dump();
         FAIL() << "the program waited for more keys";
     }
     EXPECT_EQ(s->pending(), 0u);

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,12 +9,15 @@
 #include "graphics/graphics.hpp"
 #include "graphics/headless.hpp"
 #include "setupapp/ff_setup.hpp"
+#include "support/files.hpp"
 #include "util/scratch.hpp"
 
 namespace orbit_test {
 
 using util_test::row;
 using util_test::ScratchDir;
+using test_support::set_name;
+using test_support::text_lines;
 
 // Scripted keys answer only waits: a look for a waiting key finds none, so
 // the plot loop and the training loop run until the pump says otherwise.
@@ -124,27 +126,5 @@ struct PlotPump {
 struct PumpGuard {
     ~PumpGuard() { con::set_input_pump(nullptr); }
 };
-
-inline void set_name(char (&field)[file_name_size], const std::string& name)
-{
-    std::strncpy(field, name.c_str(), sizeof field - 1);
-    field[sizeof field - 1] = '\0';
-}
-
-inline std::vector<std::string> text_lines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 }  // namespace orbit_test

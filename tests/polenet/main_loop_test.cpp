@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -67,13 +66,6 @@ void pump()
     }
 }
 
-void dump(const RecordingBackend& b)
-{
-    for (std::size_t i = b.waits.size() > 3 ? b.waits.size() - 3 : 0; i < b.waits.size(); ++i)
-        for (int r = 1; r <= con::screen_rows; ++r)
-            std::fprintf(stderr, "%zu %02d|%s\n", i, r, b.waits[i][r].c_str());
-}
-
 }  // namespace
 
 TEST(PolenetMain, WritesTheBoundsTrainsAndBalancesThroughTheMenus)
@@ -107,7 +99,7 @@ TEST(PolenetMain, WritesTheBoundsTrainsAndBalancesThroughTheMenus)
     try {
         code = polenet_main();
     } catch (const con::ScriptExhausted&) {
-        dump(s);
+        s.dump();
     }
     con::set_input_pump(nullptr);
     EXPECT_EQ(code, 0);

@@ -169,4 +169,29 @@ TEST(DataCollection, OwnsItsItemsAndIsFixedWithDeltaZero)
     delete list;  // the sanitizer build checks that the items went with it
 }
 
+TEST(DataItems, LimitedItemIsAnEnabledColourItemWithoutDecimals)
+{
+    int16_t count = 7;
+    char name[20] = "A.TRN";
+    TDataCollection list(10, 0);
+    insert_limited_item(&list, {"No. of Inputs", &count, int_type, 5, 1000, 1, nullptr}, 3);
+    insert_limited_item(&list, {"Training File Name", name, string_type, 30, 0, 0, "*.TRN"}, 4);
+    ASSERT_EQ(list.getCount(), 2);
+    const ttyped_data_obj* first = list.item(0);
+    EXPECT_NE(dynamic_cast<const tcolor_data_obj*>(first), nullptr);
+    EXPECT_STREQ(first->name, "No. of Inputs");
+    EXPECT_EQ(first->data, &count);
+    EXPECT_EQ(first->type, int_type);
+    EXPECT_EQ(first->width, 5);
+    EXPECT_EQ(first->has_limits, 1);
+    EXPECT_EQ(first->precision, 0);
+    EXPECT_EQ(first->max_value, 1000.0f);
+    EXPECT_EQ(first->min_value, 1.0f);
+    EXPECT_EQ(first->enabled, 1);
+    EXPECT_STREQ(first->wildcard, "");
+    EXPECT_EQ(first->item_number, 3);
+    EXPECT_STREQ(list.item(1)->wildcard, "*.TRN");
+    EXPECT_EQ(list.item(1)->item_number, 4);
+}
+
 }  // namespace

@@ -274,4 +274,53 @@ TEST(SetApp, TrimmedMenusShowWhatIsLinkedAndFreeTheRest)
     // The sanitizer build checks that every dropped entry was freed.
 }
 
+// The same trimming through menu_bar.
+class MenuBarApp : public TSetApp {
+public:
+    MenuBarApp() : TProgInit(&TSetApp::initStatusLine, &MenuBarApp::initMenuBar, &TProgram::initDeskTop) {}
+    static void init_submenus()
+    {
+        TSetApp::init_submenus();
+        data_submenu->next = nullptr;
+        save_wts_as_item->next = nullptr;
+        setup_submenu->subMenu->items = setup_item;
+    }
+    static TMenuBar* initMenuBar(TRect bounds) { return menu_bar(bounds, &MenuBarApp::init_submenus); }
+};
+
+TEST(SetApp, MenuBarIsOneRowOverTheMenusTheProgramBuilds)
+{
+    con::HeadlessSession s;
+    quit_flag = 10;
+    s->alt('q');
+    auto* app = new MenuBarApp;
+    EXPECT_EQ(textAt(0, 0, 45), "  \xf0  File  Run  Setup  Train  Data           ");
+    EXPECT_EQ(textAt(0, 1, 45), std::string(45, '\xb1'));
+    app->run();
+    TSetApp::destroy(app);
+}
+
+TEST(SetApp, DisablesTheSetupItemsByNumber)
+{
+    ProbeSession p;
+    int16_t values[3] = {1, 2, 3};
+    auto* items = p.app->setup_list.items;
+    for (int16_t k = 0; k < 3; ++k)
+        items->insert(new tcolor_data_obj("Item", &values[k], int_type, 5, 1, 0, 10, 0, 1, "", k + 1));
+    p.app->disable_setup_items({1, 3, 9});
+    EXPECT_EQ(items->item(0)->enabled, 0);
+    EXPECT_EQ(items->item(1)->enabled, 1);
+    EXPECT_EQ(items->item(2)->enabled, 0);
+}
+
+TEST(SetApp, SystemNameIsCutToFit)
+{
+    set_system_name("Broom Balancing");
+    EXPECT_STREQ(system_name, "Broom Balancing");
+    const std::string long_name(100, 'x');
+    set_system_name(long_name.c_str());
+    EXPECT_EQ(std::string(system_name), long_name.substr(0, system_name_size - 1));
+    set_system_name("");
+}
+
 }  // namespace

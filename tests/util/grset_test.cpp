@@ -256,4 +256,29 @@ TEST_F(GraphWindow, HugeLimitsStayWithinTheLabelBuffer)
     EXPECT_NE(region(112, 465, 19 * 8, 8).find('a' + 14), std::string::npos);
 }
 
+TEST(XyRange, GrowsToTakeInEveryPointAndSkipsNaN)
+{
+    xy_range range{1.0f, 1.0f, -2.0f, -2.0f};
+    range.take_in(3.0f, -5.0f);
+    range.take_in(-4.0f, 0.5f);
+    range.take_in(std::nanf(""), std::nanf(""));
+    EXPECT_EQ(range.x_min, -4.0f);
+    EXPECT_EQ(range.x_max, 3.0f);
+    EXPECT_EQ(range.y_min, -5.0f);
+    EXPECT_EQ(range.y_max, 0.5f);
+
+    xy_range from_origin;
+    from_origin.take_in(2.0f, 3.0f);
+    EXPECT_EQ(from_origin.x_min, 0.0f);
+    EXPECT_EQ(from_origin.y_max, 3.0f);
+
+    graph_setup_rec g = window(9, 9, 9, 9, 1);
+    range.set_window(g);
+    EXPECT_EQ(g.x_min, -4.0f);
+    EXPECT_EQ(g.x_max, 3.0f);
+    EXPECT_EQ(g.y_min, -5.0f);
+    EXPECT_EQ(g.y_max, 0.5f);
+    EXPECT_EQ(g.scale_from_data, 1);
+}
+
 }  // namespace

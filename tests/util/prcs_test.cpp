@@ -85,6 +85,39 @@ TEST(Prompts, AnswerIsEscOrOneOfTheFourExactly)
     EXPECT_EQ(row(7), "");  // no echo
 }
 
+TEST(Prompts, WaitKeyReadsAnExtendedKeyWhole)
+{
+    con::HeadlessSession s;
+    s->keys("a").ext(75).keys("\x1b");
+    EXPECT_EQ(wait_key(), 'a');
+    EXPECT_EQ(wait_key(), 0);
+    EXPECT_EQ(wait_key(), 27);
+    EXPECT_EQ(s->pending(), 0u);
+}
+
+TEST(Prompts, CancelMessageWritesTheMessageAndWaitsForAKey)
+{
+    con::HeadlessSession s;
+    s->ext(72);
+    con::goto_xy(1, 4);
+    cancel_message("Name is blank. ");
+    EXPECT_EQ(row(4), "Name is blank. Press key to cancel:");
+    EXPECT_EQ(s->pending(), 0u);
+}
+
+TEST(Prompts, RefuseShowsTheMessageOnlyWhenTheConditionHolds)
+{
+    con::HeadlessSession s;
+    s->keys("x");
+    con::goto_xy(1, 2);
+    EXPECT_FALSE(refuse(false, "Not shown. "));
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(s->pending(), 1u);
+    EXPECT_TRUE(refuse(true, "Shown. "));
+    EXPECT_EQ(row(2), "Shown. Press key to cancel:");
+    EXPECT_EQ(s->pending(), 0u);
+}
+
 // The order drawn from a seed, worked out with a list.
 std::vector<int16_t> order_from_seed(uint16_t seed, int n)
 {

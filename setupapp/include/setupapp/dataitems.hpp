@@ -83,3 +83,18 @@ public:
 protected:
     void freeItem(void* item) override;
 };
+
+// A limited, enabled item of a list, without decimals; the wildcard is for
+// file names (nullptr otherwise).
+struct limited_item {
+    const char* name;
+    void* data;
+    tdata_type type;
+    uint16_t width;
+    float max_value;
+    float min_value;
+    const char* wildcard;
+};
+
+// Inserts the item as a tcolor_data_obj with the given item number.
+void insert_limited_item(TDataCollection* list, const limited_item& s, int16_t number);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "setupapp/listdlg.hpp"
 #include "tui/app.hpp"
@@ -44,6 +45,8 @@ extern system_response quit_flag;
 // The program's title, for the About dialog and printouts.
 constexpr int system_name_size = 65;
 extern char system_name[system_name_size];
+// Sets system_name, cut to fit.
+void set_system_name(const char* name);
 
 // The default menu set, rebuilt by every TSetApp::init_submenus.
 extern TSubMenu* about_submenu;
@@ -102,9 +105,15 @@ public:
 
     static void init_submenus();
     static TMenuBar* initMenuBar(TRect bounds);
+    // The one-row menu bar over the menu set that init_menus builds (a
+    // program's init_submenus).
+    static TMenuBar* menu_bar(TRect bounds, void (*init_menus)());
     static TStatusLine* initStatusLine(TRect bounds);
     // Frees the item lists and the application; the text screen is plain again.
     static void destroy(TSetApp* app);
+
+    // Disables the items of setup_list with these 1-based numbers.
+    void disable_setup_items(std::initializer_list<int16_t> numbers);
 
     tlist_box_data setup_list;
     tlist_box_data training_list;

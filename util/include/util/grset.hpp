@@ -63,6 +63,19 @@ extern float gr_x_min, gr_x_max, gr_y_min, gr_y_max, gr_x_range, gr_y_range;
 extern int16_t graphdriver;
 extern int16_t graphmode;
 
+// The smallest box around the points taken in, grown from its first
+// values; a NaN coordinate leaves its ranges as they are.
+struct xy_range {
+    float x_min = 0.0f;
+    float x_max = 0.0f;
+    float y_min = 0.0f;
+    float y_max = 0.0f;
+
+    void take_in(float x, float y);
+    // Gives the window these ranges.
+    void set_window(graph_setup_rec& g) const;
+};
+
 // Sets the window, asks for a key on the text screen and starts graphics:
 // 1 when graphics are on, 0 on Esc or when graphics failed (text kept).
 int graph_setup(graph_setup_rec g);

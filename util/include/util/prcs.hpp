@@ -1,6 +1,16 @@
 #pragma once
 #include <cstdint>
 
+// Waits for a key; an extended key is read whole and comes back as 0.
+int wait_key();
+
+// Writes message at the cursor, then "Press key to cancel: ", and waits
+// for a key.
+void cancel_message(const char* message);
+
+// cancel_message(message) when condition holds; returns condition.
+bool refuse(bool condition, const char* message);
+
 // Waits, with the cursor held in place, for Esc (27) or one of the four
 // characters (case matters) and returns that key.
 int get_answer(char a, char b, char c, char d);
