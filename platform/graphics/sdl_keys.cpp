@@ -47,4 +47,9 @@ bool shows_window(std::string_view driver, bool driver_requested)
     return driver != "offscreen" && driver != "dummy";
 }
 
+bool display_possible(bool driver_requested, bool x11_display, bool wayland_display)
+{
+    return driver_requested || x11_display || wayland_display;
+}
+
 }  // namespace gfx

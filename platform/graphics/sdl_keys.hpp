@@ -17,5 +17,8 @@ std::optional<con::KeyEvent> pc_key(SDL_Keycode key, uint16_t mod);
 // drivers, which SDL falls back to without a display, count only when the
 // driver was asked for by name.
 bool shows_window(std::string_view driver, bool driver_requested);
+// Whether a display server can be there at all; without one SDL is not even
+// started, so its libraries print nothing over the terminal.
+bool display_possible(bool driver_requested, bool x11_display, bool wayland_display);
 
 }  // namespace gfx

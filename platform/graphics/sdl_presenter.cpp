@@ -88,11 +88,14 @@ bool SdlPresenter::open_window()
 {
     // The console's handlers restore the terminal on SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const bool requested = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!display_possible(requested, std::getenv("DISPLAY") != nullptr, std::getenv("WAYLAND_DISPLAY") != nullptr))
+        return false;
     video_ = std::make_unique<VideoSubsystem>();
     if (!video_->ok())
         return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !shows_window(driver, std::getenv("SDL_VIDEODRIVER") != nullptr))
+    if (!driver || !shows_window(driver, requested))
         return false;
 
     int height = base_height;

@@ -68,6 +68,22 @@ TEST(WindowDriver, InvisibleDriversCountOnlyWhenAskedFor)
         EXPECT_EQ(gfx::shows_window(c.driver, c.requested), c.window) << c.driver << " " << c.requested;
 }
 
+// Without DISPLAY or WAYLAND_DISPLAY SDL is not started: its libraries would
+// print their complaints over the terminal screen.
+TEST(WindowDriver, NoDisplayServerMeansNoWindowUnlessADriverIsNamed)
+{
+    struct Case {
+        bool requested, x11, wayland, possible;
+    };
+    const Case cases[] = {
+        {false, false, false, false}, {false, true, false, true}, {false, false, true, true},
+        {true, false, false, true},   {true, true, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gfx::display_possible(c.requested, c.x11, c.wayland), c.possible)
+            << c.requested << c.x11 << c.wayland;
+}
+
 // The window presenter on SDL's offscreen driver, as the end-to-end runs use it.
 class OffscreenWindow : public ::testing::Test {
 protected:
