@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "broom_fixture.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/headless.hpp"
+#include "support/png_reader.hpp"
 
 namespace {
 
@@ -254,32 +254,8 @@ TEST_F(BroomScreen, FramesAlternateBetweenThePages)
     EXPECT_EQ(gfx::visual_page(), 0);
 }
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    uint32_t at(int x, int y) const
-    {
-        const uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-        return static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-    }
-};
-
-Image read_png(const std::string& path)
-{
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    Image out;
-    if (!png_image_begin_read_from_file(&img, path.c_str()))
-        return out;
-    img.format = PNG_FORMAT_RGB;
-    out.rgb.resize(PNG_IMAGE_SIZE(img));
-    if (png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) {
-        out.width = static_cast<int>(img.width);
-        out.height = static_cast<int>(img.height);
-    }
-    return out;
-}
+using test_support::Image;
+using test_support::read_png;
 
 TEST_F(BroomScreen, FrameSavedAsPng)
 {
