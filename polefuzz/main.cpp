@@ -1,16 +1,4 @@
-#include <cstdio>
-
-#include "console/backend.hpp"
 #include "console/terminal.hpp"
 #include "polefuzz/polefuzz.hpp"
 
-int main()
-{
-    auto backend = con::make_terminal_backend();
-    if (!backend) {
-        std::fprintf(stderr, "polefuzz: needs an interactive terminal\n");
-        return 1;
-    }
-    con::Session session(std::move(backend));
-    return polefuzz_main();
-}
+int main() { return con::run_on_terminal("polefuzz", polefuzz_main); }

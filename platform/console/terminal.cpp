@@ -6,6 +6,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -366,6 +367,21 @@ std::unique_ptr<Backend> make_terminal_backend()
     if (!at_exit_registered)
         at_exit_registered = std::atexit(restore_at_exit) == 0;
     return std::make_unique<TerminalBackend>(scr);
+}
+
+}  // namespace con
+
+namespace con {
+
+int run_on_terminal(const char* program, int (*body)())
+{
+    auto backend = make_terminal_backend();
+    if (!backend) {
+        std::fprintf(stderr, "%s: needs a terminal (standard input and output, and a known TERM)\n", program);
+        return 1;
+    }
+    Session session(std::move(backend));
+    return body();
 }
 
 }  // namespace con

@@ -12,4 +12,8 @@ namespace con {
 // SIGHUP.
 std::unique_ptr<Backend> make_terminal_backend();
 
+// A program's whole run on the terminal console: body's result, or 1 with a
+// line on standard error naming the program when there is no terminal.
+int run_on_terminal(const char* program, int (*body)());
+
 }  // namespace con
