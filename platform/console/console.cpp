@@ -12,6 +12,7 @@
 
 #include "console/backend.hpp"
 #include "console/screen.hpp"
+#include "runtime/format.hpp"
 #include "runtime/textfile.hpp"
 
 namespace con {
@@ -144,20 +145,11 @@ void raw_put(char c, bool crlf)
 
 int write_formatted(bool crlf, const char* fmt, va_list ap)
 {
-    char small[512];
-    va_list copy;
-    va_copy(copy, ap);
-    int n = std::vsnprintf(small, sizeof small, fmt, copy);
-    va_end(copy);
+    const rt::Formatted formatted(fmt, ap);
+    const int n = formatted.size();
     if (n < 0)
         return n;
-    const char* text = small;
-    std::string big;
-    if (static_cast<std::size_t>(n) >= sizeof small) {
-        big.assign(static_cast<std::size_t>(n) + 1, '\0');
-        std::vsnprintf(big.data(), big.size(), fmt, ap);
-        text = big.c_str();
-    }
+    const char* text = formatted.c_str();
     for (const char* p = text; *p; ++p)
         raw_put(*p, crlf);
     maybe_present();

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "runtime/format.hpp"
+
 namespace rt {
 
 TextFile::~TextFile() { close(); }
@@ -62,18 +64,10 @@ int TextFile::vprintf(const char* fmt, va_list ap)
 {
     if (!f_)
         return -1;
-    char small[512];
-    va_list copy;
-    va_copy(copy, ap);
-    int n = std::vsnprintf(small, sizeof small, fmt, copy);
-    va_end(copy);
-    if (n < 0)
-        return n;
-    if (static_cast<std::size_t>(n) < sizeof small)
-        return puts(small);
-    std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    std::vsnprintf(big.data(), big.size(), fmt, ap);
-    return puts(big.c_str());
+    const Formatted text(fmt, ap);
+    if (text.size() < 0)
+        return text.size();
+    return puts(text.c_str());
 }
 
 int TextFile::printf(const char* fmt, ...)

@@ -76,14 +76,7 @@ void TProgram::getEvent(TEvent& event)
 void TProgram::run()
 {
     state |= sfModal | sfExposed;
-    do {
-        endState = 0;
-        do {
-            TEvent event;
-            getEvent(event);
-            handleEvent(event);
-        } while (endState == 0);
-    } while (!valid(endState));
+    eventLoop();
 }
 
 TStatusLine* TProgram::initStatusLine(TRect r)

@@ -132,14 +132,7 @@ uint16_t TGroup::execute()
         setState(sfFocused, true);
         drawView();
     }
-    do {
-        endState = 0;
-        do {
-            TEvent event;
-            getEvent(event);
-            handleEvent(event);
-        } while (endState == 0);
-    } while (!valid(endState));
+    eventLoop();
     if (root)
         state &= static_cast<uint16_t>(~(sfExposed | sfModal));
     return endState;
@@ -273,4 +266,17 @@ uint16_t TGroup::getHelpCtx()
 {
     uint16_t h = current ? current->getHelpCtx() : hcNoContext;
     return h == hcNoContext ? helpCtx : h;
+}
+
+uint16_t TGroup::eventLoop()
+{
+    do {
+        endState = 0;
+        do {
+            TEvent event;
+            getEvent(event);
+            handleEvent(event);
+        } while (endState == 0);
+    } while (!valid(endState));
+    return endState;
 }

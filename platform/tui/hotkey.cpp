@@ -1,6 +1,7 @@
 #include "hotkey.hpp"
 
 #include <cctype>
+#include <cstring>
 
 namespace tui {
 
@@ -30,6 +31,15 @@ std::string plainText(const char* s)
         if (*s != '~')
             out.push_back(*s);
     return out;
+}
+
+char* copyText(const char* s)
+{
+    if (!s)
+        return nullptr;
+    char* p = new char[std::strlen(s) + 1];
+    std::strcpy(p, s);
+    return p;
 }
 
 }  // namespace tui

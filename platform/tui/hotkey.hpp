@@ -9,4 +9,6 @@ int cstrlen(const char* s);
 char hotKey(const char* s);
 // The text without the marks.
 std::string plainText(const char* s);
+// A new[] copy of s (nullptr stays nullptr), for labels the views own.
+char* copyText(const char* s);
 }  // namespace tui

@@ -9,15 +9,6 @@
 
 namespace {
 
-char* copyText(const char* s)
-{
-    if (!s)
-        return nullptr;
-    char* p = new char[std::strlen(s) + 1];
-    std::strcpy(p, s);
-    return p;
-}
-
 bool inChain(const TMenuItem* first, const TMenuItem* item)
 {
     for (const TMenuItem* p = first; p; p = p->next)
@@ -85,13 +76,13 @@ TMenuItem* findKey(const TMenu* m, uint16_t keyCode)
 
 TMenuItem::TMenuItem(const char* aName, uint16_t aCommand, int aKeyCode, uint16_t aHelpCtx, const char* aParam,
                      TMenuItem* aNext)
-    : next(aNext), name(copyText(aName)), command(aCommand), keyCode(static_cast<uint16_t>(aKeyCode)), helpCtx(aHelpCtx),
-      param(copyText(aParam)), subMenu(nullptr)
+    : next(aNext), name(tui::copyText(aName)), command(aCommand), keyCode(static_cast<uint16_t>(aKeyCode)), helpCtx(aHelpCtx),
+      param(tui::copyText(aParam)), subMenu(nullptr)
 {
 }
 
 TMenuItem::TMenuItem(const char* aName, uint16_t aKeyCode, TMenu* aSubMenu, uint16_t aHelpCtx, TMenuItem* aNext)
-    : next(aNext), name(copyText(aName)), command(0), keyCode(aKeyCode), helpCtx(aHelpCtx), param(nullptr),
+    : next(aNext), name(tui::copyText(aName)), command(0), keyCode(aKeyCode), helpCtx(aHelpCtx), param(nullptr),
       subMenu(aSubMenu)
 {
 }

@@ -4,19 +4,8 @@
 #include "hotkey.hpp"
 #include "tui/statusline.hpp"
 
-namespace {
-char* copyText(const char* s)
-{
-    if (!s)
-        return nullptr;
-    char* p = new char[std::strlen(s) + 1];
-    std::strcpy(p, s);
-    return p;
-}
-}  // namespace
-
 TStatusItem::TStatusItem(const char* aText, uint16_t aKeyCode, uint16_t aCommand, TStatusItem* aNext)
-    : next(aNext), text(copyText(aText)), keyCode(aKeyCode), command(aCommand)
+    : next(aNext), text(tui::copyText(aText)), keyCode(aKeyCode), command(aCommand)
 {
 }
 

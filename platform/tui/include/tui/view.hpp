@@ -146,6 +146,10 @@ public:
     phaseType phase = phFocused;
     uint16_t endState = 0;
 
+protected:
+    // Gets and handles events until a command ends the loop and is valid.
+    uint16_t eventLoop();
+
 private:
     void doHandle(TView* p, TEvent& event);
     std::vector<std::unique_ptr<TView>> children_;
