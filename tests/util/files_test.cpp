@@ -87,7 +87,7 @@ TEST(Files, OutputFileIsCreatedOrReported)
     rt::TextFile f;
     ASSERT_EQ(open_output_text_file(f, "out.wts"), 1);
     f.printf("1\n");
-    f.close();
+    ASSERT_EQ(close_output_text_file(f, "out.wts"), 1);
     EXPECT_EQ(dir.read("out.wts"), "1\r\n");
 
     // A blank name is reported without waiting: the script holds no key.
