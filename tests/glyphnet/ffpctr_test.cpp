@@ -107,6 +107,8 @@ TEST(CreateTrainingFile, RefusesWhatDoesNotFitAndEndsOnBlankNamesAndEsc)
     no_dat.data_file_name[0] = '\0';
     ff_setup_rec missing = training_setup(100, 5);
     set_name(missing.data_file_name, "NONE.DAT");
+    ff_setup_rec full = training_setup(100, 5);
+    set_name(full.training_file_name, "/dev/full");
     const Case cases[] = {
         {"no training name", no_trn, "x", 4, "Output Training file name is blank."},
         {"no data name", no_dat, "x", 4, "Input Data file name is blank."},
@@ -114,6 +116,7 @@ TEST(CreateTrainingFile, RefusesWhatDoesNotFitAndEndsOnBlankNamesAndEsc)
         {"121 inputs", training_setup(121, 5), "x", 4, "No. of Inputs is 121; a pattern has only 120 cells."},
         {"fewer outputs than patterns", training_setup(100, 4), " x", 2, "No. of Outputs is 4; the file holds 5 patterns."},
         {"pattern file missing", missing, " x", 3, "Problem opening file NONE.DAT."},
+        {"training file to a full device", full, " x", 9, "Problem writing output file /dev/full."},
     };
     for (const Case& c : cases) {
         // Every refusal comes before the training file is touched.
@@ -125,5 +128,6 @@ TEST(CreateTrainingFile, RefusesWhatDoesNotFitAndEndsOnBlankNamesAndEsc)
         EXPECT_EQ(s->pending(), 0u) << c.what;
         EXPECT_TRUE(s->shown(1, c.row, c.text)) << c.what;
         EXPECT_EQ(dir.read("P.TRN"), "old training file") << c.what;
+        EXPECT_FALSE(s->shown(1, 16, "Done.")) << c.what;
     }
 }

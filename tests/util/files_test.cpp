@@ -144,6 +144,9 @@ TEST(Files, CopyFailuresLeaveNothingOpen)
     // Regression: a destination that cannot take the bytes was reported as copied.
     EXPECT_EQ(fcopy("src.wts", "/dev/full"), -2);
     EXPECT_EQ(open_descriptors(), descriptors);
+    // A copy onto itself keeps the bytes: the source is read before it is replaced.
+    EXPECT_EQ(fcopy("src.wts", "src.wts"), 0);
+    EXPECT_EQ(dir.read("src.wts"), std::string(450, 'a'));
 }
 
 }  // namespace
