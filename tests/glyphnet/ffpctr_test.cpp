@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.hpp"
 #include "fixture.hpp"
 #include "glyphnet/ffpctr.hpp"
+#include "glyphnet/ffprsetapp.hpp"
+#include "support/foreign_record.hpp"
 
 using namespace glyph_test;
 
@@ -129,4 +132,39 @@ TEST(CreateTrainingFile, RefusesWhatDoesNotFitAndEndsOnBlankNamesAndEsc)
             EXPECT_EQ(dir.read("P.TRN"), "") << c.what;
         }
     }
+}
+
+// A record made elsewhere with No. of Outputs -1 ended the program in a
+// failed vector allocation; read, it holds the list's limits instead.
+TEST(CreateTrainingFile, RunsOnAForeignRecordReadWithinTheLimits)
+{
+    Session s;
+    ScratchDir dir;
+    write_marked(2, 2, 1);
+    const std::vector<test_support::ForeignField> fields = {
+        {"No. of Inputs", 8, false, 4, 4},
+        {"No. of Hidden Nodes", 10, false, 14851, 1000},
+        {"No. of Outputs", 12, false, -1, 1},
+    };
+    std::string image = test_support::foreign_image(566, fields);
+    image.replace(276, 6, std::string("P.TRN", 6));  // Training File Name
+    image.replace(406, 6, std::string("P.DAT", 6));  // Data File Name
+    dir.write("FOREIGN.SET", image);
+    initialize_ff_setup(&g_ff_setup);
+    quit_flag = response_quit;
+    auto* app = new tffprsetapp;
+    char name[] = "FOREIGN.SET";
+    app->read_setup(name);
+    TSetApp::destroy(app);
+    test_support::expect_fields(&g_ff_setup, fields);
+
+    pattern_display_rec rec{};
+    s->keys(" x");
+    create_training_file(g_ff_setup, &rec);
+    EXPECT_EQ(s->pending(), 0u);
+    EXPECT_TRUE(s->shown(1, 16, "Done."));
+    const auto lines = text_lines(dir.read("P.TRN"));
+    ASSERT_EQ(lines.size(), 1u + 1 + 4 + 1 + 1 + 4 + 1 + 1 + 5);
+    EXPECT_EQ(lines[0], "  4   1");
+    EXPECT_EQ(lines.back(), " 1.00");
 }
