@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -167,4 +169,24 @@ TEST(CreateTrainingFile, RunsOnAForeignRecordReadWithinTheLimits)
     ASSERT_EQ(lines.size(), 1u + 1 + 4 + 1 + 1 + 4 + 1 + 1 + 5);
     EXPECT_EQ(lines[0], "  4   1");
     EXPECT_EQ(lines.back(), " 1.00");
+}
+
+// A cell of 25232 went into the training file as "25232.00", a line wider
+// than the others, and the reader then counted no items.
+TEST(CreateTrainingFile, CellsNeitherOnNorOffAreWrittenAsTheOffTheyShow)
+{
+    Session s;
+    ScratchDir dir;
+    pattern_rec cells{};
+    const int16_t stored[] = {1, 25232, -1, 0, -300, 2};
+    std::copy(std::begin(stored), std::end(stored), cells.cells);
+    dir.write("P.DAT", pattern_file(2, 3, {cells}));
+    pattern_display_rec rec{};
+    s->keys(" x");
+    create_training_file(training_setup(6, 1), &rec);
+    EXPECT_TRUE(s->shown(1, 16, "Done."));
+    const auto lines = text_lines(dir.read("P.TRN"));
+    ASSERT_EQ(lines.size(), 1u + 1 + 6 + 1 + 1 + 6 + 1 + 1 + 7);
+    const std::vector<std::string> item(lines.end() - 7, lines.end());
+    EXPECT_EQ(item, (std::vector<std::string>{" 1.00", "-1.00", "-1.00", " 0.00", "-1.00", "-1.00", " 1.00"}));
 }
