@@ -45,7 +45,7 @@ void write_items(rt::TextFile& file, const ff_setup_rec& setup, const pattern_di
     file.printf("training data\n");
     for (int16_t k = 0; k < rec->no_of_patterns; ++k) {
         for (int j = 1; j <= n_in; ++j)
-            inputs[j] = static_cast<float>(buffer[k].cells[j - 1]);
+            inputs[j] = static_cast<float>(settled_cell(buffer[k].cells[j - 1]));  // spare cells too
         for (int j = 1; j <= n_in; ++j)
             file.printf("%5.2f\n", static_cast<double>(inputs[j]));
         for (int j = 1; j <= n_out; ++j)

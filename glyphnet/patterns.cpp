@@ -53,11 +53,8 @@ void overlay(pattern_rec* block, const unsigned char* bytes, std::size_t n)
 // network see the pattern as drawn.
 void settle_used_cells(pattern_rec* block, int16_t used)
 {
-    for (int16_t i = 0; i < used; ++i) {
-        const int16_t c = block->cells[i];
-        if (c != 1 && c != -1 && c != 0)
-            block->cells[i] = -1;
-    }
+    for (int16_t i = 0; i < used; ++i)
+        block->cells[i] = settled_cell(block->cells[i]);
 }
 
 void put_word(unsigned char* bytes, int16_t v)

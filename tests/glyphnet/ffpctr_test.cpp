@@ -179,15 +179,17 @@ TEST(CreateTrainingFile, CellsNeitherOnNorOffAreWrittenAsTheOffTheyShow)
     Session s;
     ScratchDir dir;
     pattern_rec cells{};
-    const int16_t stored[] = {1, 25232, -1, 0, -300, 2};
+    // Six used cells, then two spare ones that the inputs reach.
+    const int16_t stored[] = {1, 25232, -1, 0, -300, 2, 25232, 0};
     std::copy(std::begin(stored), std::end(stored), cells.cells);
     dir.write("P.DAT", pattern_file(2, 3, {cells}));
     pattern_display_rec rec{};
     s->keys(" x");
-    create_training_file(training_setup(6, 1), &rec);
+    create_training_file(training_setup(8, 1), &rec);
     EXPECT_TRUE(s->shown(1, 16, "Done."));
     const auto lines = text_lines(dir.read("P.TRN"));
-    ASSERT_EQ(lines.size(), 1u + 1 + 6 + 1 + 1 + 6 + 1 + 1 + 7);
-    const std::vector<std::string> item(lines.end() - 7, lines.end());
-    EXPECT_EQ(item, (std::vector<std::string>{" 1.00", "-1.00", "-1.00", " 0.00", "-1.00", "-1.00", " 1.00"}));
+    ASSERT_EQ(lines.size(), 1u + 1 + 8 + 1 + 1 + 8 + 1 + 1 + 9);
+    const std::vector<std::string> item(lines.end() - 9, lines.end());
+    EXPECT_EQ(item, (std::vector<std::string>{" 1.00", "-1.00", "-1.00", " 0.00", "-1.00", "-1.00", "-1.00", " 0.00",
+                                              " 1.00"}));
 }

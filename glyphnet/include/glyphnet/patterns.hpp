@@ -25,6 +25,10 @@ struct pattern_rec {
 
 extern pattern_display_rec g_pattern_data;
 
+// A cell as the editor treats it: on (1), off (-1) or the 0 of a short
+// block; anything else is off, as it is shown.
+inline int16_t settled_cell(int16_t c) { return c == 1 || c == 0 ? c : -1; }
+
 // A command's own pattern buffer: pattern_blocks zero-filled blocks.
 using pattern_buffer = std::unique_ptr<pattern_rec[]>;
 pattern_buffer new_pattern_buffer();
