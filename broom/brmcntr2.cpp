@@ -139,8 +139,10 @@ void play(const tbrm_setup_rec& setup, controller_fn controller, rt::TextFile* l
                     pushed = true;
                 }
             }
-            if (key == key_esc)
+            if (key == key_esc) {
                 quit = true;
+                gfx::take_close_request();  // the window's close button ends a game as Esc does
+            }
         }
         if (!pushed)
             force = controller(state);
@@ -169,6 +171,8 @@ int game_over_prompt(const char* note)
         const int key = wait_key();
         if (key == 'y' || key == 'n')
             return key;
+        if (gfx::take_close_request())
+            return 'n';  // the window's close button leaves the graphics
     }
 }
 

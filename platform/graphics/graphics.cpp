@@ -159,6 +159,20 @@ void close()
     s.ctx.reset();
 }
 
+bool take_close_request()
+{
+    Context* c = st().ctx.get();
+    return c && c->presenter->take_close();
+}
+
+void press_close_button()
+{
+    if (Context* c = st().ctx.get()) {
+        c->presenter->note_close();
+        con::push_key(27, con::scan::esc);
+    }
+}
+
 int result()
 {
     int r = st().result;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <utility>
 
 #include "framebuffer.hpp"
 
@@ -19,6 +20,14 @@ public:
     // Whether poll must run while the console waits for keys.
     virtual bool takes_input() const { return false; }
     virtual void poll(const Framebuffer&) {}
+
+    // The window's close button: it reaches the program as Esc, and the
+    // program may ask whether that Esc was a close.
+    void note_close() { closed_ = true; }
+    bool take_close() { return std::exchange(closed_, false); }
+
+private:
+    bool closed_ = false;
 };
 
 std::unique_ptr<Presenter> make_sdl_presenter();

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -102,7 +103,8 @@ bool SdlPresenter::open_window()
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         height = std::max(base_height, static_cast<int>(usable.h * screen_share) / (base_height / 2) * (base_height / 2));
-    window_.reset(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, height * 4 / 3, height,
+    // The program's name, as it was started.
+    window_.reset(SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, height * 4 / 3, height,
                                    SDL_WINDOW_RESIZABLE));
     if (!window_)
         return false;
@@ -180,6 +182,7 @@ void SdlPresenter::poll(const Framebuffer& fb)
         case SDL_QUIT:
             // Closing the window answers like Esc; the program decides.
             keys_.push_back({27, con::scan::esc});
+            note_close();
             break;
         case SDL_KEYDOWN:
             if (auto k = pc_key(e.key.keysym.sym, e.key.keysym.mod))

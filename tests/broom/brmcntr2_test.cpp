@@ -333,6 +333,26 @@ TEST_F(Loop, UncreatableLogLeavesTheGameRunningAndSaysSo)
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("BROOM.DAT")));
 }
 
+TEST_F(Loop, TheCloseButtonEndsAGameAsEscAndAnswersNoAtTheGameOverPrompt)
+{
+    bool closed_at_end = false;
+    policy = [this, &closed_at_end](broom_state_rec) {
+        if (seen.size() == 3) {
+            gfx::press_close_button();  // read as Esc in the next pass
+        } else if (seen.size() == 4 && !closed_at_end) {
+            closed_at_end = true;
+            gfx::press_close_button();  // waits for the game-over prompt
+        }
+        return 0.0f;
+    };
+    esc_read_at = 4;
+    answers = {"x"};  // neither y nor n: only the close can answer
+    session->keys("x");
+    run();
+    EXPECT_EQ(seen.size(), 4U) << "the close during the game ended it as Esc does";
+    EXPECT_EQ(gfx::page_pixel(0, 0, 0), -1) << "graphics closed";
+}
+
 TEST_F(Loop, ALogThatCannotBeWrittenIsNotedAtGameOver)
 {
     std::filesystem::create_symlink("/dev/full", dir.file("BROOM.DAT"));

@@ -45,6 +45,9 @@ int register_driver();
 void start(int& driver, int& mode);
 // Back to text: the window closes, the pages are freed.
 void close();
+// Whether the window's close button was pressed since the last call (or the
+// start); its press also reaches the program as an Esc key.
+bool take_close_request();
 // The code of the last failure (ok if none) and resets it to ok.
 int result();
 

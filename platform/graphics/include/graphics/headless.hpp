@@ -7,6 +7,9 @@ namespace gfx {
 // Every later start uses the in-memory presenter (call before start).
 void use_headless();
 
+// What the window's close button does: an Esc key, noted as a close.
+void press_close_button();
+
 // Colour index at screen coordinates of any page; -1 when there is no such
 // pixel or graphics are off.
 int page_pixel(int page, int x, int y);
