@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/format.hpp"
+#include "runtime/fsname.hpp"
 
 namespace rt {
 
@@ -27,7 +28,8 @@ bool TextFile::open(const char* name, Mode mode)
     if (!name || !*name)
         return false;
     const char* m = mode == Mode::read ? "rb" : mode == Mode::write ? "wb" : "ab";
-    f_ = std::fopen(name, m);
+    // Names for writing are converted by the code that saves the file.
+    f_ = std::fopen(mode == Mode::write ? name : fs_name(name).c_str(), m);
     return f_ != nullptr;
 }
 
