@@ -277,8 +277,8 @@ TEST(ChoiceDialogs, CheckBoxesGiveABitMask)
     }
 }
 
-// A scratch directory with a space and a non-ASCII byte in its name, made
-// the current one.
+// A scratch directory with a space and a non-ASCII character in its name,
+// made the current one.
 class FileNameDialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -287,6 +287,7 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         top = tmpl;
         root = top / "my dir \xc3\xa9";
+        shown = top.string() + "/my dir \x82";
         fs::create_directories(root);
         saved = fs::current_path();
         fs::current_path(root);
@@ -299,6 +300,7 @@ protected:
         historyClear();
     }
     fs::path top, root, saved;
+    std::string shown;  // root in code page 437, as the dialog gives it
 };
 
 TEST_F(FileNameDialog, ChosenCancelledAndTooLong)
@@ -309,7 +311,7 @@ TEST_F(FileNameDialog, ChosenCancelledAndTooLong)
         h.in().keys("net one.wts\r");
         std::strcpy(target, "");
         get_file_name_dlg("*.WTS", "Output Wts File Name", target);
-        EXPECT_EQ(std::string(target), (root / "net one.wts").string());
+        EXPECT_EQ(std::string(target), shown + "/net one.wts");
     }
     {
         Harness h;
@@ -318,7 +320,7 @@ TEST_F(FileNameDialog, ChosenCancelledAndTooLong)
         get_file_name_dlg("*.WTS", "Output Wts File Name", target);
         EXPECT_STREQ(target, "");
     }
-    std::string name(64 - root.string().size() - 1, 'n');
+    std::string name(64 - shown.size() - 1, 'n');
     struct Case {
         std::string typed;
         bool fits;
@@ -328,7 +330,7 @@ TEST_F(FileNameDialog, ChosenCancelledAndTooLong)
         h.in().keys(c.typed + "\r");
         std::strcpy(target, "old");
         get_file_name_dlg("*.WTS", "T", target);
-        std::string full = (root / c.typed).string();
+        std::string full = shown + "/" + c.typed;
         EXPECT_EQ(full.size(), c.fits ? 64u : 65u);
         EXPECT_EQ(std::string(target), c.fits ? full : std::string("old"));
     }

@@ -59,7 +59,7 @@ public:
 // list of files and directories, the current directory. OK on a wildcard
 // changes the pattern, on a directory enters it; otherwise the name is
 // recorded in the history and the dialog ends. getFileName gives the name
-// as an absolute path.
+// as an absolute path. Names here are in the screen's form (code page 437).
 class TFileDialog : public TDialog {
 public:
     TFileDialog(const char* aWildCard, const char* aTitle, const char* inputName, uint16_t aOptions,
