@@ -320,3 +320,18 @@ void TFileDialog::getFileName(char* s)
     s[MAXPATH - 1] = '\0';
 }
 
+bool TFileDialog::getFileName(char* s, int size)
+{
+    std::string name = fullName(fileName->data);
+    if (static_cast<int>(name.size()) >= size) {
+        std::error_code ec;
+        fs::path cwd = fs::current_path(ec);
+        if (ec)
+            return false;
+        name = fs::path(name).lexically_relative(rt::screen_name(cwd.c_str())).string();
+        if (name.empty() || static_cast<int>(name.size()) >= size)
+            return false;
+    }
+    std::memcpy(s, name.c_str(), name.size() + 1);
+    return true;
+}

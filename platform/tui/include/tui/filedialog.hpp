@@ -68,6 +68,10 @@ public:
     bool valid(uint16_t command) override;
     // Writes at most MAXPATH - 1 bytes and the NUL.
     void getFileName(char* s);
+    // The name as an absolute path when it fits into size bytes with its
+    // NUL, else relative to the current directory when that fits; false,
+    // with s left alone, when neither does.
+    bool getFileName(char* s, int size);
 
     TInputLine* fileName;
     TFileList* fileList;
