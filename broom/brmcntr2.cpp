@@ -19,6 +19,7 @@ constexpr int key_left = 75;   // extended code
 constexpr int key_right = 77;  // extended code
 constexpr const char* log_name = "BROOM.DAT";
 constexpr const char* no_log_note = "BROOM.DAT could not be created: this game is not logged.";
+constexpr const char* log_failed_note = "BROOM.DAT could not be written: this game's log is incomplete.";
 
 // Kept across the games of one control_system call.
 struct log_settings {
@@ -154,12 +155,15 @@ void play(const tbrm_setup_rec& setup, controller_fn controller, rt::TextFile* l
 }
 
 // 'y' or 'n', asked on the page being shown.
-int game_over_prompt()
+// note, when given, goes where the frame's note stands.
+int game_over_prompt(const char* note)
 {
     gfx::set_active_page(gfx::visual_page());
     gfx::set_text_style(gfx::Direction::horizontal);
     gfx::set_text_justify(gfx::HJustify::left, gfx::VJustify::top);
     gfx::set_color(text_color);
+    if (note)
+        gfx::out_text_xy(20, window_top - 20, note);
     gfx::out_text_xy(20, window_bottom + 40, "Game over!  Try again? y/n: ");
     for (;;) {
         const int key = wait_key();
@@ -183,11 +187,12 @@ void control_system(const char* title, tbrm_setup_rec setup, controller_fn contr
 
         start_graphics();
         rt::TextFile log_file;
-        if (log_chosen && !log_file.open(log_name, rt::TextFile::Mode::write))
+        // Written in place as the game goes: an interrupted game keeps its log.
+        if (log_chosen && !log_file.open(log_name, rt::TextFile::Mode::write_in_place))
             set_frame_note(no_log_note);
         play(setup, controller, log_file.is_open() ? &log_file : nullptr, log);
-        log_file.close();
-        const int answer = game_over_prompt();
+        const bool logged = !log_file.is_open() || log_file.commit();
+        const int answer = game_over_prompt(logged ? nullptr : log_failed_note);
         set_frame_note(nullptr);
         gfx::close();
         con::restore_text_mode();

@@ -223,21 +223,28 @@ int16_t read_weights(weights_rec* w, ff_setup_rec setup)
     rt::TextFile f;
     if (open_input_text_file(f, setup.in_weights_file_name) == 0)
         return 0;
-    if (!check_wts_parameters(setup, f, 7))
+    const int16_t row = 7;
+    if (!check_wts_parameters(setup, f, row))
         return 0;
     const int n_in = setup.no_of_inputs;
     const int n_hid = setup.no_of_hidden;
     const int n_out = setup.no_of_outputs;
     // A value that is missing or not a number fails the read: a network
     // with weights left over from before is not the one in the file.
-    for (int j = 1; j <= n_hid; ++j)
-        for (int i = 1; i <= n_in + 1; ++i)
-            if (f.scanf("%lf", &w->in_weights[i][j]) != 1)
-                return 0;
-    for (int k = 1; k <= n_out; ++k)
-        for (int j = 1; j <= n_hid; ++j)
-            if (f.scanf("%lf", &w->out_weights[j][k]) != 1)
-                return 0;
+    bool complete = true;
+    for (int j = 1; complete && j <= n_hid; ++j)
+        for (int i = 1; complete && i <= n_in + 1; ++i)
+            complete = f.scanf("%lf", &w->in_weights[i][j]) == 1;
+    for (int k = 1; complete && k <= n_out; ++k)
+        for (int j = 1; complete && j <= n_hid; ++j)
+            complete = f.scanf("%lf", &w->out_weights[j][k]) == 1;
+    if (!complete) {
+        con::goto_xy(1, row + 12);  // where a header that disagrees is reported
+        con::printf("Problem reading weights in weights file.");
+        con::printf("\r\nPress any key to cancel: ");
+        con::get_key();
+        return 0;
+    }
     return 1;
 }
 
@@ -269,7 +276,8 @@ int16_t write_weights(weights_rec w, const char* name, ff_setup_rec setup)
             out.end_line();
         }
     }
-    f.close();
+    if (!close_output_text_file(f, name))
+        return 0;
     con::goto_xy(1, 12);
     con::printf("%26s", "");
     return 1;

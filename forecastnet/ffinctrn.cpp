@@ -155,8 +155,7 @@ int16_t write_output_file(char* file_name, ffin_training_rec rec, float* in_max,
         con::printf("%20s", "");
         con::printf("%3d of %3d items done.", k + 1, count);
     }
-    file.close();
-    return 1;
+    return close_output_text_file(file, file_name);
 }
 
 void create_training_file(ff_setup_rec setup, ffin_training_rec rec)

@@ -57,28 +57,28 @@ float error_measure(f_vector a, f_vector b, const ff_setup_rec& setup)
     return static_cast<float>(std::sqrt(static_cast<double>(ff_error(a, b, setup))));
 }
 
-void print_header(const ff_setup_rec& setup)
+void print_header(con::Printer& out, const ff_setup_rec& setup)
 {
-    con::print("Training File: %s\n", setup.training_file_name);
-    con::print("Test File: %s\n", setup.test_file_name);
-    con::print("Weights File: %s\n\n", setup.in_weights_file_name);
-    con::print("Number of hidden layer nodes: %d\n", setup.no_of_hidden);
-    con::print("Item#  ");
+    out.print("Training File: %s\n", setup.training_file_name);
+    out.print("Test File: %s\n", setup.test_file_name);
+    out.print("Weights File: %s\n\n", setup.in_weights_file_name);
+    out.print("Number of hidden layer nodes: %d\n", setup.no_of_hidden);
+    out.print("Item#  ");
     for (int i = 1; i <= setup.no_of_inputs; ++i)
-        con::print(" Input #%1d ", i);
-    con::print("   ");
+        out.print(" Input #%1d ", i);
+    out.print("   ");
     for (int k = 1; k <= setup.no_of_outputs; ++k)
-        con::print(" N Out #%1d ", k);
-    con::print("  ");
+        out.print(" N Out #%1d ", k);
+    out.print("  ");
     for (int k = 1; k <= setup.no_of_outputs; ++k)
-        con::print(" D Out #%1d ", k);
-    con::print("   Error\n");
+        out.print(" D Out #%1d ", k);
+    out.print("   Error\n");
 }
 
-void print_values(f_vector v, int n)
+void print_values(con::Printer& out, f_vector v, int n)
 {
     for (int i = 1; i <= n; ++i)
-        con::print(" %9.2f", static_cast<double>(v[i]));
+        out.print(" %9.2f", static_cast<double>(v[i]));
 }
 
 bool results_names_given(const ff_setup_rec& setup)
@@ -232,19 +232,22 @@ void run_ffin_net(ff_setup_rec setup, training_set_rec ts, network_rec net, weig
 
 void print_results(ff_setup_rec setup, training_set_rec ts, network_rec net, weights_rec w)
 {
-    print_header(setup);
+    con::Printer out;
+    print_header(out, setup);
     item_vectors v = make_vectors(setup);
     for (int16_t s = 1; s <= ts.no_of_items; ++s) {
         forecast_item(setup, ts, net, w, s, v);
-        con::print("%3d.", s);
-        print_values(v.inputs, setup.no_of_inputs);
-        con::print("  %c", bar);
-        print_values(v.forecast, setup.no_of_outputs);
-        con::print(" %c", bar);
-        print_values(v.actual, setup.no_of_outputs);
-        con::print(" %c    %5.3f\n", bar, static_cast<double>(error_measure(v.forecast, v.actual, setup)));
+        out.print("%3d.", s);
+        print_values(out, v.inputs, setup.no_of_inputs);
+        out.print("  %c", bar);
+        print_values(out, v.forecast, setup.no_of_outputs);
+        out.print(" %c", bar);
+        print_values(out, v.actual, setup.no_of_outputs);
+        out.print(" %c    %5.3f\n", bar, static_cast<double>(error_measure(v.forecast, v.actual, setup)));
     }
     free_vectors(v);
+    if (!out.finish())
+        file_write_error_message(con::printer_file);
 }
 
 void write_results_to_file(ff_setup_rec setup, network_rec net, weights_rec w)
@@ -255,15 +258,17 @@ void write_results_to_file(ff_setup_rec setup, network_rec net, weights_rec w)
         con::printf("\rTraining data file: %s", setup.training_file_name);
         con::printf("\r\n\nOutput data will be written to file: %s", setup.data_file_name);
         con::put_str("\r\n\nPress key to start (esc to cancel): ");
-        rt::TextFile file;
-        if (wait_key() != 27 && open_output_text_file(file, setup.data_file_name)) {
+        if (wait_key() != 27) {
+            // The training file is loaded before the old results are touched.
             training_set_rec tr{};
-            if (process_training_file(setup.training_file_name, setup.no_of_inputs, setup.no_of_outputs, &tr)) {
+            rt::TextFile file;
+            if (process_training_file(setup.training_file_name, setup.no_of_inputs, setup.no_of_outputs, &tr) &&
+                open_output_text_file(file, setup.data_file_name)) {
                 normalize_training_set(setup.no_of_inputs, setup.no_of_outputs, setup.norm_in_range,
                                        setup.norm_in_min, setup.norm_out_range, setup.norm_out_min, tr);
                 write_results(file, setup, net, w, tr);
+                close_output_text_file(file, setup.data_file_name);
             }
-            file.close();
             free_training_pointers(&tr);
         }
     }

@@ -82,23 +82,22 @@ void create_training_file(ff_setup_rec setup, pattern_display_rec* rec)
     if (wait_key() == 27)
         return;
 
-    rt::TextFile file;
-    if (!open_output_text_file(file, setup.training_file_name))
-        return;
     pattern_buffer buffer = new_pattern_buffer();
     f_vector inputs = allocate_f_vector(1, setup.no_of_inputs);
     f_vector targets = allocate_f_vector(1, setup.no_of_outputs);
     con::clear();
-    if (!read_patterns(rec, setup.data_file_name, buffer.get()) || !outputs_fit(setup, rec)) {
-        file.close();
-    } else {
+    // Everything that can refuse comes before the old file is touched.
+    rt::TextFile file;
+    if (read_patterns(rec, setup.data_file_name, buffer.get()) && outputs_fit(setup, rec) &&
+        open_output_text_file(file, setup.training_file_name)) {
         write_items(file, setup, rec, buffer.get(), inputs, targets);
-        file.close();
-        con::goto_xy(1, 16);
-        con::put_str("Done.");
-        con::goto_xy(1, 18);
-        con::put_str("Press key to clear: ");
-        wait_key();
+        if (close_output_text_file(file, setup.training_file_name)) {
+            con::goto_xy(1, 16);
+            con::put_str("Done.");
+            con::goto_xy(1, 18);
+            con::put_str("Press key to clear: ");
+            wait_key();
+        }
     }
     free_f_vector(targets, 1);
     free_f_vector(inputs, 1);

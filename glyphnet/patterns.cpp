@@ -8,6 +8,7 @@
 #include "grid.hpp"
 #include "prompts.hpp"
 #include "runtime/fsname.hpp"
+#include "runtime/savefile.hpp"
 
 pattern_display_rec g_pattern_data;
 
@@ -16,11 +17,10 @@ namespace {
 constexpr const char* hit_key = "Hit key to continue: ";
 constexpr const char* cancel_key = "Press key to cancel: ";
 
-std::string problem_opening(const char* name)
+// "Problem opening file NAME." and the like.
+std::string problem_with(const char* doing, const char* name)
 {
-    char text[96];
-    std::snprintf(text, sizeof text, "Problem opening file %s.", name);
-    return text;
+    return std::string("Problem ") + doing + " file " + name + ".";
 }
 
 struct closer {
@@ -63,7 +63,7 @@ int16_t read_patterns(pattern_display_rec* rec, const char* name, pattern_rec* b
 {
     file_ptr file(std::fopen(rt::fs_name(name).c_str(), "rb"));
     if (!file) {
-        glyph_prompt::report(problem_opening(name).c_str(), hit_key);
+        glyph_prompt::report(problem_with("opening", name).c_str(), hit_key);
         return 0;
     }
     unsigned char header[pattern_block_bytes] = {};
@@ -113,22 +113,22 @@ int16_t read_patterns(pattern_display_rec* rec, const char* name, pattern_rec* b
 
 int16_t write_patterns(const pattern_display_rec* rec, const char* name, const pattern_rec* buffer)
 {
-    file_ptr file(std::fopen(name, "w+b"));
-    bool ok = file != nullptr;
-    if (ok) {
-        unsigned char bytes[pattern_block_bytes] = {};
-        put_word(bytes, rec->no_of_rows);
-        put_word(bytes + 2, rec->no_of_cols);
-        ok = std::fwrite(bytes, 1, sizeof bytes, file.get()) == sizeof bytes;
-        for (int16_t k = 0; ok && k < glyph_grid::count(rec); ++k) {
-            for (int i = 0; i < pattern_cells; ++i)
-                put_word(bytes + 2 * i, buffer[k].cells[i]);
-            ok = std::fwrite(bytes, 1, sizeof bytes, file.get()) == sizeof bytes;
-        }
-        ok = std::fclose(file.release()) == 0 && ok;
+    rt::SaveFile file;
+    if (!file.open(name)) {
+        glyph_prompt::report(problem_with("opening", name).c_str(), hit_key);
+        return 0;
     }
-    if (!ok) {
-        glyph_prompt::report(problem_opening(name).c_str(), hit_key);
+    unsigned char bytes[pattern_block_bytes] = {};
+    put_word(bytes, rec->no_of_rows);
+    put_word(bytes + 2, rec->no_of_cols);
+    file.write(bytes, sizeof bytes);
+    for (int16_t k = 0; k < glyph_grid::count(rec); ++k) {
+        for (int i = 0; i < pattern_cells; ++i)
+            put_word(bytes + 2 * i, buffer[k].cells[i]);
+        file.write(bytes, sizeof bytes);
+    }
+    if (!file.commit()) {
+        glyph_prompt::report(problem_with("writing", name).c_str(), hit_key);
         return 0;
     }
     return 1;

@@ -131,8 +131,9 @@ void create_training_file(ff_setup_rec setup, dyn_setup_rec d)
         x = x_next;
         y = y_next;
     }
-    file.close();
-    con::put_str("\r\nDone.  Press key to clear.");
-    wait_key();
+    if (close_output_text_file(file, setup.training_file_name)) {
+        con::put_str("\r\nDone.  Press key to clear.");
+        wait_key();
+    }
     con::restore_text_mode();
 }

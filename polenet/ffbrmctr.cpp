@@ -123,16 +123,18 @@ void create_training_file(ff_setup_rec setup)
     write_values(file, in_max, n_in);
     write_values(file, out_max, n_out);
     file.printf("training data\n");
-    file.close();
+    const bool saved = close_output_text_file(file, setup.training_file_name);
     free_f_vector(out_max, 1);
     free_f_vector(out_min, 1);
     free_f_vector(in_max, 1);
     free_f_vector(in_min, 1);
 
-    con::goto_xy(1, 16);
-    con::put_str("Done.");
-    con::goto_xy(1, 18);
-    con::put_str("Press key to clear: ");
-    wait_key();
+    if (saved) {
+        con::goto_xy(1, 16);
+        con::put_str("Done.");
+        con::goto_xy(1, 18);
+        con::put_str("Press key to clear: ");
+        wait_key();
+    }
     con::restore_text_mode();
 }

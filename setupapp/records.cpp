@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "runtime/fsname.hpp"
+#include "runtime/savefile.hpp"
 #include "tui/msgbox.hpp"
 
 namespace {
@@ -19,23 +20,13 @@ void report(const char* what, const char* file_name)
 
 void write_record(char* file_name, void* record, int size)
 {
-    int fd = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
+    rt::SaveFile file;
+    if (!file.open(file_name)) {
         report("opening", file_name);
         return;
     }
-    const char* p = static_cast<const char*>(record);
-    int left = size;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        p += n;
-        left -= static_cast<int>(n);
-    }
-    if (::close(fd) != 0 || left > 0)
+    file.write(record, size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!file.commit())
         report("writing", file_name);
 }
 

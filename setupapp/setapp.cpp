@@ -368,15 +368,18 @@ void TSetApp::copy_wts_file(const char* source, const char* target)
 
 void TSetApp::print_parameters(const char* title, tlist_box_data list)
 {
-    con::print("\n%s Parameters\n\n", title);
+    con::Printer out;
+    out.print("\n%s Parameters\n\n", title);
     for (int i = 0; i < list.items->getCount(); ++i) {
         ttyped_data_obj* p = list.items->item(i);
         if (!p->enabled)
             continue;
         char row[print_width + 1];
         p->get_display_str(row, print_width);
-        con::print("%s\n", row);
+        out.print("%s\n", row);
     }
+    if (!out.finish())
+        messageBox(mfError | mfOKButton, "Problem writing file %s", con::printer_file);
 }
 
 void TSetApp::save_setup(char*) {}

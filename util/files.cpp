@@ -5,6 +5,7 @@
 #include "console/console.hpp"
 #include "runtime/filesearch.hpp"
 #include "runtime/fsname.hpp"
+#include "runtime/savefile.hpp"
 
 namespace {
 
@@ -26,27 +27,33 @@ bool copy_bytes(std::FILE* in, std::FILE* out, long length)
     for (long b = 0; b < length / copy_block; ++b) {
         if (std::fread(block, 1, sizeof block, in) != sizeof block)
             return false;
-        std::fwrite(block, 1, sizeof block, out);
+        if (std::fwrite(block, 1, sizeof block, out) != sizeof block)
+            return true;  // the stream's error flag fails the save
     }
     for (long r = 0; r < length % copy_block; ++r) {
         const int c = std::fgetc(in);
         if (c == EOF)
             return false;
-        std::fputc(c, out);
+        if (std::fputc(c, out) == EOF)
+            return true;
     }
     return true;
 }
 
-}  // namespace
-
-int file_error_message(const char* name, const char* kind)
+int problem_message(const char* doing, const char* kind, const char* name)
 {
     con::clear();
     con::goto_xy(1, 9);
-    con::printf("Problem opening %s file %s.\r\n", kind, name);
+    con::printf("Problem %s %s file %s.\r\n", doing, kind, name);
     con::printf("Hit key to continue: ");
     return con::get_key();
 }
+
+}  // namespace
+
+int file_error_message(const char* name, const char* kind) { return problem_message("opening", kind, name); }
+
+int file_write_error_message(const char* name) { return problem_message("writing", "output", name); }
 
 int32_t open_input_text_file(rt::TextFile& stream, const char* name)
 {
@@ -81,23 +88,29 @@ int open_output_text_file(rt::TextFile& stream, const char* name)
     return 1;
 }
 
+int close_output_text_file(rt::TextFile& stream, const char* name)
+{
+    if (stream.commit())
+        return 1;
+    file_write_error_message(name);
+    return 0;
+}
+
 int fcopy(const char* source, const char* destination)
 {
     std::FILE* in = std::fopen(rt::fs_name(source).c_str(), "rb");
     if (!in)
         return -1;
-    std::FILE* out = std::fopen(destination, "wb");
-    if (!out) {
+    rt::SaveFile out;
+    if (!out.open(destination)) {
         std::fclose(in);
         return -2;
     }
     const long length = file_length(in);
-    const bool read_all = length >= 0 && copy_bytes(in, out, length);
+    const bool read_all = length >= 0 && copy_bytes(in, out.stream(), length);
     std::fclose(in);
-    // A full disk shows at the latest when the last buffer is written out.
-    const bool write_failed = std::ferror(out) != 0;
-    const bool closed = std::fclose(out) == 0;
     if (!read_all)
-        return -1;
-    return write_failed || !closed ? -2 : 0;
+        return -1;  // the destination stays as it was
+    // A full disk shows at the latest when the last buffer is written out.
+    return out.commit() ? 0 : -2;
 }

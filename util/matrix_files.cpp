@@ -52,7 +52,7 @@ int write_2d_matrix(f_matrix2d m, int16_t rows, int16_t cols, const char* name)
     for (int i = 1; i <= rows; ++i)
         for (int j = 1; j <= cols; ++j)
             f.printf("%f\n", m[i][j]);
-    return 1;
+    return f.commit() ? 1 : 0;
 }
 
 int write_3d_matrix(f_matrix3d m, int16_t rows, int16_t cols, int16_t depth, const char* name)
@@ -67,7 +67,7 @@ int write_3d_matrix(f_matrix3d m, int16_t rows, int16_t cols, int16_t depth, con
                 f.printf("%f  ", m[i][j][k]);
             f.printf("\n");
         }
-    return 1;
+    return f.commit() ? 1 : 0;
 }
 
 int write_4d_matrix(f_matrix4d m, int16_t na, int16_t nb, int16_t nc, int16_t nd, const char* name)
@@ -83,7 +83,7 @@ int write_4d_matrix(f_matrix4d m, int16_t na, int16_t nb, int16_t nc, int16_t nd
                     f.printf("%f  ", m[i][j][k][l]);
                 f.printf("\n");
             }
-    return 1;
+    return f.commit() ? 1 : 0;
 }
 
 int read_2d_matrix(f_matrix2d m, const char* name, int16_t rows, int16_t cols)

@@ -355,16 +355,29 @@ void delay_ms(int ms)
         backend()->sleep_ms(ms);
 }
 
-int print(const char* fmt, ...)
+Printer::Printer() : opened_(file_.open(printer_file, rt::TextFile::Mode::append)) {}
+
+int Printer::print(const char* fmt, ...)
 {
-    rt::TextFile f;
-    if (!f.open("PRINTER.TXT", rt::TextFile::Mode::append))
-        return -1;
     va_list ap;
     va_start(ap, fmt);
-    int n = f.vprintf(fmt, ap);
+    const int n = vprint(fmt, ap);
     va_end(ap);
     return n;
+}
+
+int Printer::vprint(const char* fmt, va_list ap) { return file_.vprintf(fmt, ap); }
+
+bool Printer::finish() { return opened_ && file_.commit(); }
+
+int print(const char* fmt, ...)
+{
+    Printer printer;
+    va_list ap;
+    va_start(ap, fmt);
+    int n = printer.vprint(fmt, ap);
+    va_end(ap);
+    return printer.finish() ? n : -1;
 }
 
 void flush() { present_now(); }

@@ -11,13 +11,18 @@ namespace rt {
 
 TextFile::~TextFile() { close(); }
 
-TextFile::TextFile(TextFile&& other) noexcept : f_(std::exchange(other.f_, nullptr)) {}
+TextFile::TextFile(TextFile&& other) noexcept
+    : f_(std::exchange(other.f_, nullptr)), save_(std::move(other.save_)), failed_(other.failed_)
+{
+}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept
 {
     if (this != &other) {
         close();
         f_ = std::exchange(other.f_, nullptr);
+        save_ = std::move(other.save_);
+        failed_ = other.failed_;
     }
     return *this;
 }
@@ -25,20 +30,52 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept
 bool TextFile::open(const char* name, Mode mode)
 {
     close();
+    failed_ = false;
     if (!name || !*name)
         return false;
-    const char* m = mode == Mode::read ? "rb" : mode == Mode::write ? "wb" : "ab";
-    // Names for writing are converted by the code that saves the file.
-    f_ = std::fopen(mode == Mode::write ? name : fs_name(name).c_str(), m);
+    if (mode == Mode::write) {
+        if (!save_.open(name))
+            return false;
+        f_ = save_.stream();
+        return true;
+    }
+    const char* m = mode == Mode::read ? "rb" : mode == Mode::append ? "ab" : "wb";
+    f_ = std::fopen(fs_name(name).c_str(), m);
     return f_ != nullptr;
+}
+
+bool TextFile::commit()
+{
+    if (!f_)
+        return false;
+    if (save_.is_open()) {
+        f_ = nullptr;
+        if (failed_)
+            save_.fail();
+        return save_.commit();
+    }
+    bool ok = !failed_ && std::fflush(f_) == 0 && !std::ferror(f_);
+    ok = std::fclose(std::exchange(f_, nullptr)) == 0 && ok;
+    return ok;
 }
 
 void TextFile::close()
 {
-    if (f_) {
-        std::fclose(f_);
+    if (save_.is_open()) {
         f_ = nullptr;
+        save_.abandon();
+    } else if (f_) {
+        std::fclose(std::exchange(f_, nullptr));
     }
+}
+
+int TextFile::put_run(const char* p, std::size_t n)
+{
+    if (n && std::fwrite(p, 1, n, f_) != n) {
+        failed_ = true;
+        return -1;
+    }
+    return 0;
 }
 
 int TextFile::puts(const char* text)
@@ -50,12 +87,12 @@ int TextFile::puts(const char* text)
     for (const char* p = text;;) {
         const char* end = std::strchr(p, '\n');
         const std::size_t run = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
-        if (run && std::fwrite(p, 1, run, f_) != run)
+        if (put_run(p, run) < 0)
             return -1;
         written += static_cast<int>(run);
         if (!end)
             return written;
-        if (std::fwrite("\r\n", 1, 2, f_) != 2)
+        if (put_run("\r\n", 2) < 0)
             return -1;
         ++written;
         p = end + 1;
@@ -67,8 +104,10 @@ int TextFile::vprintf(const char* fmt, va_list ap)
     if (!f_)
         return -1;
     const Formatted text(fmt, ap);
-    if (text.size() < 0)
+    if (text.size() < 0) {
+        failed_ = true;
         return text.size();
+    }
     return puts(text.c_str());
 }
 

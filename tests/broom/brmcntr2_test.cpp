@@ -333,6 +333,19 @@ TEST_F(Loop, UncreatableLogLeavesTheGameRunningAndSaysSo)
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("BROOM.DAT")));
 }
 
+TEST_F(Loop, ALogThatCannotBeWrittenIsNotedAtGameOver)
+{
+    std::filesystem::create_symlink("/dev/full", dir.file("BROOM.DAT"));
+    Probe::prompt = Probe::note = -1;
+    con::set_input_pump(&Probe::pump);
+    stop_at = {{20, true}};
+    session->keys("f\r\r\r");
+    run();
+    EXPECT_EQ(seen.size(), 21U);
+    EXPECT_GT(Probe::note, 100) << "the game-over page says the log is incomplete";
+    EXPECT_GT(Probe::prompt, 100);
+}
+
 TEST_F(Loop, ControllerValuesOfAnySizeEndTheGameAtItsBounds)
 {
     const float inf = std::numeric_limits<float>::infinity();

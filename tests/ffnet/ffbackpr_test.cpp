@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ffnet/ffbackpr.hpp"
 #include "fixture.hpp"
 #include "runtime/heap.hpp"
+#include "support/size_limit.hpp"
 
 namespace {
 
@@ -283,18 +285,45 @@ TEST(Training, CheckpointsAtEveryHundredthPass)
     }
 }
 
-TEST(Training, FailedCheckpointEndsTrainingWithoutSummary)
+TEST(Training, AFailedSaveIsReportedAndNeverCalledSaved)
 {
-    PromptSession s;
-    TrainingRun r(2);
-    set_name(r.setup.out_weights_file_name, r.dir.file("no/such/out.wts"));
-    s->keys("k");  // for the file error
-    const std::size_t blocks = rt::live_blocks();
-    backpropagation_training(r.setup, r.w, r.ts, feed_input);
-    EXPECT_EQ(rt::live_blocks(), blocks);
-    EXPECT_EQ(r.passes(), 99);
-    ASSERT_EQ(s->waits.size(), 1u);
-    EXPECT_NE(last_wait(s)[9].find("Problem opening output file"), std::string::npos);
+    struct Case {
+        const char* what;
+        const char* name;       // in the scratch directory unless absolute
+        int key_at_call;        // 0: no key, the checkpoint at pass 100 fails
+        int passes;
+        std::string message;    // row 9 of the file error
+        std::size_t size_limit; // bytes a file may grow to; 0 for none
+    };
+    const Case cases[] = {
+        {"checkpoint cannot be created", "no/such/out.wts", 0, 99, "Problem opening output file", 0},
+        {"checkpoint to a full device", "/dev/full", 0, 99, "Problem writing output file /dev/full.", 0},
+        {"checkpoint to a full disk", "out.wts", 0, 99, "Problem writing output file", 64},
+        {"final save to a full device", "/dev/full", 2 * 3, 3, "Problem writing output file /dev/full.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PromptSession s;
+        TrainingRun r(2);
+        const std::string name = c.name[0] == '/' ? c.name : r.dir.file(c.name);
+        set_name(r.setup.out_weights_file_name, name);
+        r.dir.write("out.wts", "last good weights");
+        feed.key_at_call = c.key_at_call;
+        s->keys("k");  // for the file error
+        const std::size_t blocks = rt::live_blocks();
+        {
+            std::unique_ptr<test_support::FileSizeLimit> limit;
+            if (c.size_limit)
+                limit = std::make_unique<test_support::FileSizeLimit>(c.size_limit);
+            backpropagation_training(r.setup, r.w, r.ts, feed_input);
+        }
+        EXPECT_EQ(rt::live_blocks(), blocks);
+        EXPECT_EQ(r.passes(), c.passes);
+        ASSERT_EQ(s->waits.size(), 1u) << "the error's key is the only wait";
+        EXPECT_NE(last_wait(s)[9].find(c.message), std::string::npos) << last_wait(s)[9];
+        EXPECT_EQ(r.dir.read("out.wts"), "last good weights");
+        EXPECT_EQ(s->pending(), 0u);
+    }
 }
 
 TEST(Training, ShuffledPassesArePermutations)

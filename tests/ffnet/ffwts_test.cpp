@@ -243,10 +243,14 @@ TEST(WeightsFile, BadValuesFailTheRead)
         ScratchDir dir;
         dir.write("in.wts", c.body);
         PromptSession s;
+        s->keys("k");
         ff_setup_rec setup = make_setup(1, 2, 1);
         set_name(setup.in_weights_file_name, "in.wts");
         weights_rec w{};
         EXPECT_EQ(read_weights(&w, setup), 0);
+        EXPECT_EQ(s->pending(), 0u) << "the message waits for a key";
+        EXPECT_EQ(row(19), "Problem reading weights in weights file.");
+        EXPECT_EQ(row(20), "Press any key to cancel:");
         EXPECT_EQ(w.allocated, 1) << "the owner frees it";
         free_weights(&w);
     }

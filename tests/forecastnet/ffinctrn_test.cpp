@@ -153,6 +153,8 @@ TEST(CreateTrainingFile, RefusesBlankNamesBadCountsEscAndBadSeriesWritingNothing
          "NONE.FDT"},
         {"value too wide", [](Fixture& f) { set_name(f.rec.input_series[0].file_name, "WIDE.FDT"); }, "  ",
          "Value 11 of WIDE.FDT does not fit the training file format."},
+        {"training file to a full device", [](Fixture& f) { set_name(f.setup.training_file_name, "/dev/full"); },
+         "  ", "Problem writing output file /dev/full."},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -164,5 +166,6 @@ TEST(CreateTrainingFile, RefusesBlankNamesBadCountsEscAndBadSeriesWritingNothing
         EXPECT_EQ(s->pending(), 0u) << c.what;
         EXPECT_TRUE(dir.read("F.TRN").empty()) << c.what;
         EXPECT_TRUE(dir.read("F.TST").empty()) << c.what;
+        EXPECT_FALSE(s->shown_anywhere("Done.")) << c.what;
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -170,6 +172,19 @@ TEST(PrintResults, ListsEveryItemWithTheErrorOnThePrinter)
                             fixed("%5.3f", error));
 }
 
+TEST(PrintResults, APrinterThatCannotTakeTheListingIsReported)
+{
+    Session s;
+    ScratchDir dir;
+    LoadedRun r(s, 2, 1, 3);
+    std::filesystem::create_symlink("/dev/full", dir.file("PRINTER.TXT"));
+    s->waits.clear();
+    s->keys(" ");
+    print_results(r.setup, r.ts, r.net, r.w);
+    EXPECT_EQ(s->pending(), 0u);
+    EXPECT_TRUE(s->shown(1, 9, "Problem writing output file PRINTER.TXT."));
+}
+
 TEST(WriteResultsToFile, WritesForecastsErrorsAndMeans)
 {
     Session s;
@@ -205,7 +220,7 @@ TEST(WriteResultsToFile, WritesForecastsErrorsAndMeans)
     EXPECT_EQ(lines[8], fixed("%9.4f  ", sum / 3) + fixed("%9.4f", norm_sum / 3));
 }
 
-TEST(WriteResultsToFile, BlankNamesEscAndAFailedLoadLeaveNoResults)
+TEST(WriteResultsToFile, BlankNamesEscAFailedLoadOrWriteLeaveTheOldResults)
 {
     Session s;
     ScratchDir dir;
@@ -216,6 +231,7 @@ TEST(WriteResultsToFile, BlankNamesEscAndAFailedLoadLeaveNoResults)
         const char* training;
         std::string keys;
         std::string text;
+        const char* data = "R.RES";
     };
     const Case cases[] = {
         {"data name", 1, "R.TST", " ", "Output Data file name is blank."},
@@ -224,22 +240,25 @@ TEST(WriteResultsToFile, BlankNamesEscAndAFailedLoadLeaveNoResults)
         {"Esc", 0, "R.TST", "\x1b", "Press key to start (esc to cancel):"},
         {"Esc after the load", 0, "R.TST", " \x1b", "Press key to continue (esc to cancel):"},
         {"foreign training file", 0, "R.WTS", "  ", "These numbers do not agree with setup."},
+        {"full device", 0, "R.TST", "   ", "Problem writing output file /dev/full.", "/dev/full"},
     };
     dir.write("R.WTS", "1 2 3\r\n");
     for (const Case& c : cases) {
         ff_setup_rec setup = r.setup;
         set_name(setup.training_file_name, c.training);
+        set_name(setup.data_file_name, c.data);
         if (c.blank & 1)
             setup.data_file_name[0] = '\0';
         if (c.blank & 2)
             setup.training_file_name[0] = '\0';
-        std::remove("R.RES");
+        // The old results stay: a refusal comes before the file is opened.
+        dir.write("R.RES", "old results");
         s->waits.clear();
         s->keys(c.keys);
         write_results_to_file(setup, r.net, r.w);
         EXPECT_EQ(s->pending(), 0u) << c.what;
         EXPECT_TRUE(s->shown_anywhere(c.text)) << c.what;
-        EXPECT_TRUE(dir.read("R.RES").empty()) << c.what;
+        EXPECT_EQ(dir.read("R.RES"), "old results") << c.what;
         EXPECT_EQ(row(1), "") << c.what;
     }
 }

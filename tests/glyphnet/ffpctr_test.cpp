@@ -100,7 +100,6 @@ TEST(CreateTrainingFile, RefusesWhatDoesNotFitAndEndsOnBlankNamesAndEsc)
         std::string keys;
         int row;
         std::string text;
-        bool file_made;  // an empty training file
     };
     ff_setup_rec no_trn = training_setup(100, 5);
     no_trn.training_file_name[0] = '\0';
@@ -108,25 +107,27 @@ TEST(CreateTrainingFile, RefusesWhatDoesNotFitAndEndsOnBlankNamesAndEsc)
     no_dat.data_file_name[0] = '\0';
     ff_setup_rec missing = training_setup(100, 5);
     set_name(missing.data_file_name, "NONE.DAT");
+    ff_setup_rec full = training_setup(100, 5);
+    set_name(full.training_file_name, "/dev/full");
     const Case cases[] = {
-        {"no training name", no_trn, "x", 4, "Output Training file name is blank.", false},
-        {"no data name", no_dat, "x", 4, "Input Data file name is blank.", false},
-        {"Esc", training_setup(100, 5), "\x1b", 10, "Press any key to start (esc to cancel):", false},
-        {"121 inputs", training_setup(121, 5), "x", 4, "No. of Inputs is 121; a pattern has only 120 cells.", false},
-        {"fewer outputs than patterns", training_setup(100, 4), " x", 2, "No. of Outputs is 4; the file holds 5 patterns.", true},
-        {"pattern file missing", missing, " x", 3, "Problem opening file NONE.DAT.", true},
+        {"no training name", no_trn, "x", 4, "Output Training file name is blank."},
+        {"no data name", no_dat, "x", 4, "Input Data file name is blank."},
+        {"Esc", training_setup(100, 5), "\x1b", 10, "Press any key to start (esc to cancel):"},
+        {"121 inputs", training_setup(121, 5), "x", 4, "No. of Inputs is 121; a pattern has only 120 cells."},
+        {"fewer outputs than patterns", training_setup(100, 4), " x", 2, "No. of Outputs is 4; the file holds 5 patterns."},
+        {"pattern file missing", missing, " x", 3, "Problem opening file NONE.DAT."},
+        {"training file to a full device", full, " x", 9, "Problem writing output file /dev/full."},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(dir.file("P.TRN"));
+        // Every refusal comes before the training file is touched.
+        dir.write("P.TRN", "old training file");
         pattern_display_rec rec{};
         s->waits.clear();
         s->keys(c.keys);
         create_training_file(c.setup, &rec);
         EXPECT_EQ(s->pending(), 0u) << c.what;
         EXPECT_TRUE(s->shown(1, c.row, c.text)) << c.what;
-        EXPECT_EQ(std::filesystem::exists(dir.file("P.TRN")), c.file_made) << c.what;
-        if (c.file_made) {
-            EXPECT_EQ(dir.read("P.TRN"), "") << c.what;
-        }
+        EXPECT_EQ(dir.read("P.TRN"), "old training file") << c.what;
+        EXPECT_FALSE(s->shown(1, 16, "Done.")) << c.what;
     }
 }

@@ -147,6 +147,12 @@ TEST(PatternFile, ReportsFilesThatCannotBeOpenedOrCreated)
     EXPECT_EQ(write_patterns(&rec, "no/such/dir/P.DAT", b.get()), 0);
     EXPECT_EQ(row(7), "Problem opening file no/such/dir/P.DAT.");
     EXPECT_EQ(row(8), "Hit key to continue:");
+    con::clear();
+    con::goto_xy(1, 5);
+    s->keys("x");
+    EXPECT_EQ(write_patterns(&rec, "/dev/full", b.get()), 0);
+    EXPECT_EQ(row(7), "Problem writing file /dev/full.");
+    EXPECT_EQ(s->pending(), 0u);
 }
 
 TEST(PatternFile, WritesNoMoreThanTheBufferHolds)

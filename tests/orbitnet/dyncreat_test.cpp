@@ -94,6 +94,16 @@ TEST_F(TrainingFile, HoldsTheOrbitItemsAndTheirWidenedBounds)
         ASSERT_EQ(lines[12 + i], items[i]) << "line " << 13 + i;
 }
 
+TEST_F(TrainingFile, AFullDeviceIsReportedAndNotDone)
+{
+    set_name(setup.training_file_name, "/dev/full");
+    s->keys("  ");
+    create_training_file(setup, g_dyn_setup);
+    EXPECT_EQ(s->pending(), 0u);
+    EXPECT_TRUE(s->shown(9, "Problem writing output file /dev/full."));
+    EXPECT_FALSE(s->shown_anywhere("Done."));
+}
+
 TEST_F(TrainingFile, EscOrAnOrbitTooWideForItsLinesLeavesTheFileAlone)
 {
     struct Case {

@@ -124,6 +124,19 @@ TEST(MaxMinFile, OtherCountsGetOneLinePerNodeAndNoGarbage)
     EXPECT_EQ(lines[11], "maximum");
 }
 
+TEST(MaxMinFile, AFullDeviceIsReportedAndNotDone)
+{
+    Session s;
+    ScratchDir dir;
+    ff_setup_rec setup = broom_setup();
+    set_name(setup.training_file_name, "/dev/full");
+    s->keys("  ");
+    create_training_file(setup);
+    EXPECT_EQ(s->pending(), 0u);
+    EXPECT_TRUE(s->shown(1, 9, "Problem writing output file /dev/full."));
+    EXPECT_FALSE(s->shown(1, 16, "Done."));
+}
+
 TEST(MaxMinFile, BlankNameOrEscWritesNothing)
 {
     struct Case {

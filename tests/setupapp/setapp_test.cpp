@@ -246,6 +246,14 @@ TEST(SetApp, PrintsTheEnabledItemsCutTo80Characters)
     EXPECT_EQ(text, "\nTest System Parameters\n\nFirst:     5\n" + row + "\n\nTraining Parameters\n\n");
 }
 
+TEST(SetApp, APrinterThatCannotTakeTheListingIsReported)
+{
+    ProbeSession p;
+    fs::create_symlink("/dev/full", p.in_dir("PRINTER.TXT"));
+    EXPECT_THROW(send_command(*p.app, cmPrintSetup), con::ScriptExhausted);
+    EXPECT_TRUE(screen_has("Problem writing file PRINTER.TXT"));
+}
+
 // Drops Special, ends the File menu after its first item and starts the
 // Setup menu at Setup System, as the programs trim their menus.
 class TrimmedApp : public TSetApp {

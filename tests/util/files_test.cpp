@@ -87,7 +87,7 @@ TEST(Files, OutputFileIsCreatedOrReported)
     rt::TextFile f;
     ASSERT_EQ(open_output_text_file(f, "out.wts"), 1);
     f.printf("1\n");
-    f.close();
+    ASSERT_EQ(close_output_text_file(f, "out.wts"), 1);
     EXPECT_EQ(dir.read("out.wts"), "1\r\n");
 
     // A blank name is reported without waiting: the script holds no key.
@@ -157,6 +157,9 @@ TEST(Files, CopyFailuresLeaveNothingOpen)
     // Regression: a destination that cannot take the bytes was reported as copied.
     EXPECT_EQ(fcopy("src.wts", "/dev/full"), -2);
     EXPECT_EQ(open_descriptors(), descriptors);
+    // A copy onto itself keeps the bytes: the source is read before it is replaced.
+    EXPECT_EQ(fcopy("src.wts", "src.wts"), 0);
+    EXPECT_EQ(dir.read("src.wts"), std::string(450, 'a'));
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST(TextFile, WritesCrLfAndReadsEitherLineEnd)
         ASSERT_TRUE(out.open(name.c_str(), rt::TextFile::Mode::write));
         out.printf("%d  %d\n", 2, 3);
         out.puts("a\nb");
+        ASSERT_TRUE(out.commit());
     }
     EXPECT_EQ(slurp(name), "2  3\r\na\r\nb");
 

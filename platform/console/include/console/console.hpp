@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/input.hpp"
+#include "runtime/textfile.hpp"
 
 // The 80 x 25 text screen and the keyboard, in the classic PC manner.
 // Positions in this interface are 1-based column, row, as the programs use
@@ -67,7 +68,26 @@ void restore_text_mode();
 void delay_ms(int ms);
 
 // Printer stream: appends to PRINTER.TXT in the current directory.
+inline constexpr const char* printer_file = "PRINTER.TXT";
+// -1 when the text did not all reach the file.
 int print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// One listing on the printer stream, PRINTER.TXT held open while it lasts.
+class Printer {
+public:
+    Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    int print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    int vprint(const char* fmt, va_list ap);
+    // True when all of the listing reached the file; closes it.
+    bool finish();
+
+private:
+    rt::TextFile file_;
+    bool opened_;
+};
 
 // Shows everything written so far (the terminal otherwise throttles).
 void flush();

@@ -2,14 +2,20 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "runtime/savefile.hpp"
+
 namespace rt {
 
-// A text stream in the DOS convention: every "\n" written goes to disk as
-// CR LF; lines read may end in CR LF or LF and come back ending in "\n".
-// Owns its FILE; closes on destruction.
+// A text stream whose every "\n" written goes to disk as CR LF; lines read
+// may end in CR LF or LF and come back ending in "\n". Owns its file.
+//
+// write saves a whole file (see SaveFile): the old file is replaced only by
+// a successful commit(); close() or destruction without one leaves it as it
+// was. write_in_place empties the file and writes into it as it goes (a log
+// that must survive an interrupted run); append adds to its end.
 class TextFile {
 public:
-    enum class Mode { read, write, append };
+    enum class Mode { read, write, write_in_place, append };
 
     TextFile() = default;
     ~TextFile();
@@ -19,6 +25,11 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     bool open(const char* name, Mode mode);
+    // True when everything written reached the file: no write, flush or
+    // close failed (and, for write, the new file replaced the old one).
+    // The stream is closed either way.
+    bool commit();
+    // Closes; an uncommitted whole-file save is dropped.
     void close();
     bool is_open() const { return f_ != nullptr; }
 
@@ -41,7 +52,11 @@ public:
     bool error() const;
 
 private:
+    int put_run(const char* p, std::size_t n);
+
     std::FILE* f_ = nullptr;
+    SaveFile save_;         // open while a whole-file save is being written
+    bool failed_ = false;   // a write has failed since open
 };
 
 }  // namespace rt
