@@ -13,8 +13,8 @@ void training_data_to_collection(ff_setup_rec* rec, TDataCollection* list)
     const limited_item items[] = {
         {"Training File Name", rec->training_file_name, string_type, 30, 0, 0, "*.TRN"},
         {"Pattern Data File Name", rec->data_file_name, string_type, 30, 0, 0, "*.DAT"},
-        {"No. of Inputs", &rec->no_of_inputs, int_type, 5, 1000, 1, nullptr},
-        {"No. of Outputs", &rec->no_of_outputs, int_type, 5, 1000, 1, nullptr},
+        {"No. of Inputs", &rec->no_of_inputs, int_type, 5, max_nodes, min_nodes, nullptr},
+        {"No. of Outputs", &rec->no_of_outputs, int_type, 5, max_nodes, min_nodes, nullptr},
     };
     int16_t number = 1;
     for (const limited_item& s : items)

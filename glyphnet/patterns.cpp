@@ -48,6 +48,19 @@ void overlay(pattern_rec* block, const unsigned char* bytes, std::size_t n)
     }
 }
 
+// The display shows every cell but +1 as off, and inverting turns it into
+// -1. A used cell that holds anything but on, off or the 0 of a short
+// block is read as the off it is shown as, so the training file and the
+// network see the pattern as drawn.
+void settle_used_cells(pattern_rec* block, int16_t used)
+{
+    for (int16_t i = 0; i < used; ++i) {
+        const int16_t c = block->cells[i];
+        if (c != 1 && c != -1 && c != 0)
+            block->cells[i] = -1;
+    }
+}
+
 void put_word(unsigned char* bytes, int16_t v)
 {
     const auto u = static_cast<uint16_t>(v);
@@ -100,6 +113,7 @@ int16_t read_patterns(pattern_display_rec* rec, const char* name, pattern_rec* b
             return 0;
         }
         overlay(&blocks[count], bytes, n);
+        settle_used_cells(&blocks[count], static_cast<int16_t>(rows * cols));
         ++count;
     }
     for (int16_t k = 0; k < pattern_blocks; ++k)

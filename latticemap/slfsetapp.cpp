@@ -5,6 +5,7 @@
 #include "latticemap/latticemap.hpp"
 #include "latticemap/slfrec.hpp"
 #include "setupapp/dialogs.hpp"
+#include "setupapp/limits.hpp"
 #include "setupapp/records.hpp"
 
 namespace {
@@ -54,6 +55,7 @@ void tslfsetapp::read_setup(char* file_name)
     read_record(file_name, &slf_rec, sizeof slf_rec);
     // A foreign file may leave the source name without its end.
     slf_rec.dynam_descr[dyn_descr_size - 1] = '\0';
+    clamp_to_limits(setup_list.items);
 }
 
 void dyn_sys_processing(tlist_box_data* d, int16_t item)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "setupapp/dialogs.hpp"
+#include "setupapp/limits.hpp"
 #include "setupapp/records.hpp"
 
 int set_dynam_system = 0;
@@ -148,4 +149,5 @@ void tdynsetapp::read_training_setup(char* file_name)
 {
     read_record(file_name, &g_dyn_setup, sizeof g_dyn_setup);
     settle_map(&g_dyn_setup);
+    clamp_to_limits(training_list.items);
 }

@@ -2,6 +2,7 @@
 
 #include "broom/brmsetvr.hpp"
 #include "polefuzz/flbrmbal.hpp"
+#include "setupapp/limits.hpp"
 #include "setupapp/records.hpp"
 
 namespace {
@@ -47,4 +48,5 @@ void tflbsetapp::save_setup(char* file_name)
 void tflbsetapp::read_setup(char* file_name)
 {
     read_record(file_name, &g_brm_setup, sizeof g_brm_setup);
+    clamp_to_limits(setup_list.items);
 }

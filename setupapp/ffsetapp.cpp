@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "setupapp/limits.hpp"
 #include "setupapp/records.hpp"
 
 int16_t set_shuffle = 0;
@@ -17,6 +18,22 @@ namespace {
 
 // The signed 16-bit pass counter holds no more.
 constexpr float max_starting_iteration = 32767.0f;
+
+// The ranges that editing the minima gives (input symmetric about 0,
+// output symmetric within [0, 1]).
+float in_range_of(float norm_in_min) { return static_cast<float>(2.0 * std::fabs(norm_in_min)); }
+float out_range_of(float norm_out_min) { return static_cast<float>(1 - 2.0 * norm_out_min); }
+
+// The ranges have no item: they stay within what the minima's limits give.
+void clamp_ranges(TDataCollection* list, ff_setup_rec* rec)
+{
+    if (const ttyped_data_obj* in = list->item(set_norm_in_min - 1))
+        rec->norm_in_range =
+            clamp_float(rec->norm_in_range, in_range_of(in->max_value), in_range_of(in->min_value));
+    if (const ttyped_data_obj* out = list->item(set_norm_out_min - 1))
+        rec->norm_out_range =
+            clamp_float(rec->norm_out_range, out_range_of(out->max_value), out_range_of(out->min_value));
+}
 
 struct item_layout {
     const char* label;
@@ -33,9 +50,9 @@ const item_layout setup_items[] = {
     {"Error Threshold", offsetof(ff_setup_rec, error_threshold), float_type, 8, 6, 1e-6f, 1.0f, ""},
     {"Starting Iteration", offsetof(ff_setup_rec, starting_iteration), int_type, 5, 0, 0.0f, max_starting_iteration, ""},
     {"Shuffle Input Order?", offsetof(ff_setup_rec, shuffle), boolean_type, 3, 0, 0.0f, 0.0f, ""},
-    {"No. of Inputs", offsetof(ff_setup_rec, no_of_inputs), int_type, 5, 0, 1.0f, 1000.0f, ""},
-    {"No. of Hidden Nodes", offsetof(ff_setup_rec, no_of_hidden), int_type, 5, 0, 1.0f, 1000.0f, ""},
-    {"No. of Outputs", offsetof(ff_setup_rec, no_of_outputs), int_type, 5, 0, 1.0f, 1000.0f, ""},
+    {"No. of Inputs", offsetof(ff_setup_rec, no_of_inputs), int_type, 5, 0, min_nodes, max_nodes, ""},
+    {"No. of Hidden Nodes", offsetof(ff_setup_rec, no_of_hidden), int_type, 5, 0, min_nodes, max_nodes, ""},
+    {"No. of Outputs", offsetof(ff_setup_rec, no_of_outputs), int_type, 5, 0, min_nodes, max_nodes, ""},
     {"Input Wts from File?", offsetof(ff_setup_rec, in_weights_from_file), boolean_type, 3, 0, 0.0f, 0.0f, ""},
     {"Input Wts File Name", offsetof(ff_setup_rec, in_weights_file_name), string_type, 30, 0, 0.0f, 0.0f, "*.WTS"},
     {"Output Wts File Name", offsetof(ff_setup_rec, out_weights_file_name), string_type, 30, 0, 0.0f, 0.0f, "*.WTS"},
@@ -75,9 +92,9 @@ void ff_setup_processing(tlist_box_data* d, int16_t item)
 {
     standard_processing(d, item);
     if (item == set_norm_in_min)
-        g_ff_setup.norm_in_range = static_cast<float>(2.0 * std::fabs(g_ff_setup.norm_in_min));
+        g_ff_setup.norm_in_range = in_range_of(g_ff_setup.norm_in_min);
     if (item == set_norm_out_min)
-        g_ff_setup.norm_out_range = static_cast<float>(1 - 2.0 * g_ff_setup.norm_out_min);
+        g_ff_setup.norm_out_range = out_range_of(g_ff_setup.norm_out_min);
 }
 
 tffsetapp::tffsetapp() : TProgInit(&TSetApp::initStatusLine, &tffsetapp::initMenuBar, &TProgram::initDeskTop)
@@ -101,4 +118,6 @@ void tffsetapp::read_setup(char* file_name)
     char* names = reinterpret_cast<char*>(&g_ff_setup) + offsetof(ff_setup_rec, setup_file_name);
     for (int slot = 0; slot < file_name_slot_count; ++slot)
         names[slot * file_name_size + file_name_size - 1] = '\0';
+    clamp_to_limits(setup_list.items);
+    clamp_ranges(setup_list.items, &g_ff_setup);
 }

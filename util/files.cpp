@@ -20,22 +20,22 @@ long file_length(std::FILE* f)
     return length;
 }
 
-// Copies length bytes; false when a read comes up short.
-bool copy_bytes(std::FILE* in, std::FILE* out, long length)
+// Copies length bytes; false when a read comes up short. A failed write
+// shows when the copy is committed.
+bool copy_bytes(std::FILE* in, rt::SaveFile& out, long length)
 {
     char block[copy_block];
     for (long b = 0; b < length / copy_block; ++b) {
         if (std::fread(block, 1, sizeof block, in) != sizeof block)
             return false;
-        if (std::fwrite(block, 1, sizeof block, out) != sizeof block)
-            return true;  // the stream's error flag fails the save
+        out.write(block, sizeof block);
     }
     for (long r = 0; r < length % copy_block; ++r) {
         const int c = std::fgetc(in);
         if (c == EOF)
             return false;
-        if (std::fputc(c, out) == EOF)
-            return true;
+        const char byte = static_cast<char>(c);
+        out.write(&byte, 1);
     }
     return true;
 }
@@ -107,7 +107,7 @@ int fcopy(const char* source, const char* destination)
         return -2;
     }
     const long length = file_length(in);
-    const bool read_all = length >= 0 && copy_bytes(in, out.stream(), length);
+    const bool read_all = length >= 0 && copy_bytes(in, out, length);
     std::fclose(in);
     if (!read_all)
         return -1;  // the destination stays as it was

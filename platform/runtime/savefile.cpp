@@ -1,8 +1,11 @@
 #include "runtime/savefile.hpp"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -13,7 +16,10 @@ namespace rt {
 namespace {
 
 constexpr int max_link_hops = 40;
+constexpr int max_temp_tries = 100;
 constexpr std::size_t max_temp_base = 200;  // keeps the temporary's name within NAME_MAX
+// A weights file of a mid-sized net goes out in one system call.
+constexpr std::size_t buffer_size = 64 * 1024;
 
 std::string directory_of(const std::string& path)
 {
@@ -45,17 +51,41 @@ std::string resolve(std::string path, struct stat* st, bool* exists)
     return path;
 }
 
-mode_t new_file_mode()
+// Creates a file no one else has opened, beside target: ".NAME.PID-N".
+int create_temp(const std::string& target, mode_t mode, std::string* temp)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    const std::size_t slash = target.rfind('/');
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, max_temp_base);
+    const std::string stem = directory_of(target) + "/." + base + "." + std::to_string(::getpid()) + "-";
+    for (int n = 0; n < max_temp_tries; ++n) {
+        *temp = stem + std::to_string(n);
+        const int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool write_all(int fd, const char* p, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
 }
 
 }  // namespace
 
 SaveFile::SaveFile(SaveFile&& other) noexcept
-    : f_(std::exchange(other.f_, nullptr)),
+    : fd_(std::exchange(other.fd_, -1)),
+      buf_(std::move(other.buf_)),
+      used_(std::exchange(other.used_, 0)),
       temp_(std::move(other.temp_)),
       target_(std::move(other.target_)),
       failed_(other.failed_)
@@ -66,7 +96,9 @@ SaveFile& SaveFile::operator=(SaveFile&& other) noexcept
 {
     if (this != &other) {
         abandon();
-        f_ = std::exchange(other.f_, nullptr);
+        fd_ = std::exchange(other.fd_, -1);
+        buf_ = std::move(other.buf_);
+        used_ = std::exchange(other.used_, 0);
         temp_ = std::move(other.temp_);
         target_ = std::move(other.target_);
         failed_ = other.failed_;
@@ -78,6 +110,7 @@ bool SaveFile::open(const char* name)
 {
     abandon();
     failed_ = false;
+    used_ = 0;
     if (!name || !*name) {
         errno = ENOENT;
         return false;
@@ -86,40 +119,60 @@ bool SaveFile::open(const char* name)
     bool exists = false;
     target_ = resolve(fs_name(name), &st, &exists);
     if (!exists || S_ISREG(st.st_mode)) {
-        const std::string base = target_.substr(target_.rfind('/') + 1).substr(0, max_temp_base);
-        std::string temp = directory_of(target_) + "/." + base + ".XXXXXX";
-        const int fd = ::mkstemp(temp.data());
-        if (fd >= 0) {
-            ::fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode());
-            f_ = ::fdopen(fd, "wb");
-            if (f_) {
-                temp_ = std::move(temp);
-                return true;
-            }
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
+        // A new file gets the umask's mode, a replacement the old file's.
+        const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
+        fd_ = create_temp(target_, mode, &temp_);
+        if (fd_ >= 0) {
+            if (exists)
+                ::fchmod(fd_, mode);
+        } else {
+            // A directory we may not write into can still hold a file we
+            // may: then the file is written in place, as it always could be.
+            temp_.clear();
         }
-        // A directory we may not write into can still hold a file we may:
-        // then the file is written in place, as it always could be.
     }
-    f_ = std::fopen(target_.c_str(), "wb");
-    return f_ != nullptr;
+    if (fd_ < 0)
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        return false;
+    if (!buf_)
+        buf_ = std::make_unique<char[]>(buffer_size);
+    return true;
+}
+
+bool SaveFile::drain()
+{
+    if (used_ && !failed_ && !write_all(fd_, buf_.get(), used_))
+        failed_ = true;
+    used_ = 0;
+    return !failed_;
 }
 
 bool SaveFile::write(const void* data, std::size_t n)
 {
-    if (!f_ || (n && std::fwrite(data, 1, n, f_) != n))
+    if (fd_ < 0) {
         failed_ = true;
+        return false;
+    }
+    const char* p = static_cast<const char*>(data);
+    while (n > 0 && !failed_) {
+        if (used_ == buffer_size)
+            drain();
+        const std::size_t part = std::min(n, buffer_size - used_);
+        std::memcpy(buf_.get() + used_, p, part);
+        used_ += part;
+        p += part;
+        n -= part;
+    }
     return !failed_;
 }
 
 bool SaveFile::commit()
 {
-    if (!f_)
+    if (fd_ < 0)
         return false;
-    bool ok = !failed_ && std::fflush(f_) == 0 && !std::ferror(f_);
-    ok = std::fclose(std::exchange(f_, nullptr)) == 0 && ok;
+    bool ok = drain();
+    ok = ::close(std::exchange(fd_, -1)) == 0 && ok;
     if (!temp_.empty()) {
         if (ok)
             ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
@@ -132,8 +185,9 @@ bool SaveFile::commit()
 
 void SaveFile::abandon()
 {
-    if (f_)
-        std::fclose(std::exchange(f_, nullptr));
+    used_ = 0;
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
     if (!temp_.empty()) {
         ::unlink(temp_.c_str());
         temp_.clear();

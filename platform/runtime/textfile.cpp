@@ -33,12 +33,8 @@ bool TextFile::open(const char* name, Mode mode)
     failed_ = false;
     if (!name || !*name)
         return false;
-    if (mode == Mode::write) {
-        if (!save_.open(name))
-            return false;
-        f_ = save_.stream();
-        return true;
-    }
+    if (mode == Mode::write)
+        return save_.open(name);
     const char* m = mode == Mode::read ? "rb" : mode == Mode::append ? "ab" : "wb";
     f_ = std::fopen(fs_name(name).c_str(), m);
     return f_ != nullptr;
@@ -46,14 +42,13 @@ bool TextFile::open(const char* name, Mode mode)
 
 bool TextFile::commit()
 {
-    if (!f_)
-        return false;
     if (save_.is_open()) {
-        f_ = nullptr;
         if (failed_)
             save_.fail();
         return save_.commit();
     }
+    if (!f_)
+        return false;
     bool ok = !failed_ && std::fflush(f_) == 0 && !std::ferror(f_);
     ok = std::fclose(std::exchange(f_, nullptr)) == 0 && ok;
     return ok;
@@ -62,7 +57,6 @@ bool TextFile::commit()
 void TextFile::close()
 {
     if (save_.is_open()) {
-        f_ = nullptr;
         save_.abandon();
     } else if (f_) {
         std::fclose(std::exchange(f_, nullptr));
@@ -71,7 +65,8 @@ void TextFile::close()
 
 int TextFile::put_run(const char* p, std::size_t n)
 {
-    if (n && std::fwrite(p, 1, n, f_) != n) {
+    const bool written = save_.is_open() ? save_.write(p, n) : (!n || std::fwrite(p, 1, n, f_) == n);
+    if (!written) {
         failed_ = true;
         return -1;
     }
@@ -80,7 +75,7 @@ int TextFile::put_run(const char* p, std::size_t n)
 
 int TextFile::puts(const char* text)
 {
-    if (!f_)
+    if (!is_open())
         return -1;
     // A run between line ends at a time: weights files are long.
     int written = 0;
@@ -101,7 +96,7 @@ int TextFile::puts(const char* text)
 
 int TextFile::vprintf(const char* fmt, va_list ap)
 {
-    if (!f_)
+    if (!is_open())
         return -1;
     const Formatted text(fmt, ap);
     if (text.size() < 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "support/foreign_record.hpp"
 #include "forecastnet/ffin_training.hpp"
 #include "forecastnet/ffinctrn.hpp"
 #include "forecastnet/ffinsetapp.hpp"
@@ -125,6 +126,8 @@ TEST(FfinTrainingRec, SavesAndOpensTheRecordFileWholeShortAndForeign)
     s->alt('q');
     auto* app = new tffinsetapp;
 
+    g_ff_setup.no_of_inputs = 5;  // the program's start values
+    g_ff_setup.no_of_outputs = 1;
     initialize_ffin_training_rec(g_ff_setup, &g_ffin_tr_setup);
     g_ffin_tr_setup.no_of_test_points = 4;
     set_name(g_ffin_tr_setup.output_series[4].file_name, "LAST.FDT");
@@ -154,5 +157,43 @@ TEST(FfinTrainingRec, SavesAndOpensTheRecordFileWholeShortAndForeign)
 
     app->read_training_setup(saved);
     EXPECT_EQ(std::memcmp(&g_ffin_tr_setup, bytes.data(), bytes.size()), 0);
+    TSetApp::destroy(app);
+}
+
+TEST(FfinTrainingRec, ForeignRecordsAreReadWithinTheListsLimits)
+{
+    using test_support::ForeignField;
+    auto year = [](int series) { return 8 + 69 * series + 65; };  // the outputs follow the ten inputs
+    auto qtr = [](int series) { return 8 + 69 * series + 67; };
+    const std::vector<ForeignField> cases[] = {
+        {{"No. of Training Data Points", 0, false, -1, 1},
+         {"No. of Look Ahead Test Points", 2, false, 300, 10},
+         {"No. of Input Nodes", 4, false, 14851, 10},
+         {"No. of Output Nodes", 6, false, -32768, 1},
+         {"input 1 Start Year", static_cast<std::size_t>(year(0)), false, 0, 1953},
+         {"input 1 Start Qtr", static_cast<std::size_t>(qtr(0)), false, 9, 4},
+         {"input 10 Start Year", static_cast<std::size_t>(year(9)), false, 32767, 2050},
+         {"output 5 Start Year", static_cast<std::size_t>(year(14)), false, -5, 1953},
+         {"output 5 Start Qtr", static_cast<std::size_t>(qtr(14)), false, 0, 1}},
+        {{"No. of Training Data Points", 0, false, 200, 127},
+         {"No. of Look Ahead Test Points", 2, false, -3, 1},
+         {"No. of Input Nodes", 4, false, 0, 1},
+         {"No. of Output Nodes", 6, false, 6, 5}},
+        // No look-ahead points is the value at program start: kept.
+        {{"No. of Look Ahead Test Points", 2, false, 0, 0},
+         {"No. of Training Data Points", 0, false, 127, 127},
+         {"output 1 Start Qtr", static_cast<std::size_t>(qtr(10)), false, 2, 2}},
+    };
+    Session s;
+    ScratchDir dir;
+    initialize_ff_setup(&g_ff_setup);
+    quit_flag = response_quit;
+    auto* app = new tffinsetapp;
+    char name[] = "FOREIGN.TRC";
+    for (const auto& fields : cases) {
+        dir.write(name, test_support::foreign_image(sizeof g_ffin_tr_setup, fields));
+        app->read_training_setup(name);
+        test_support::expect_fields(&g_ffin_tr_setup, fields);
+    }
     TSetApp::destroy(app);
 }

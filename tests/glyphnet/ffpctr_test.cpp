@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "console/console.hpp"
 #include "fixture.hpp"
 #include "glyphnet/ffpctr.hpp"
+#include "glyphnet/ffprsetapp.hpp"
+#include "support/foreign_record.hpp"
 
 using namespace glyph_test;
 
@@ -130,4 +135,59 @@ TEST(CreateTrainingFile, RefusesWhatDoesNotFitAndEndsOnBlankNamesAndEsc)
         EXPECT_EQ(dir.read("P.TRN"), "old training file") << c.what;
         EXPECT_FALSE(s->shown(1, 16, "Done.")) << c.what;
     }
+}
+
+// A record made elsewhere with No. of Outputs -1 ended the program in a
+// failed vector allocation; read, it holds the list's limits instead.
+TEST(CreateTrainingFile, RunsOnAForeignRecordReadWithinTheLimits)
+{
+    Session s;
+    ScratchDir dir;
+    write_marked(2, 2, 1);
+    const std::vector<test_support::ForeignField> fields = {
+        {"No. of Inputs", 8, false, 4, 4},
+        {"No. of Hidden Nodes", 10, false, 14851, 1000},
+        {"No. of Outputs", 12, false, -1, 1},
+    };
+    std::string image = test_support::foreign_image(566, fields);
+    image.replace(276, 6, std::string("P.TRN", 6));  // Training File Name
+    image.replace(406, 6, std::string("P.DAT", 6));  // Data File Name
+    dir.write("FOREIGN.SET", image);
+    initialize_ff_setup(&g_ff_setup);
+    quit_flag = response_quit;
+    auto* app = new tffprsetapp;
+    char name[] = "FOREIGN.SET";
+    app->read_setup(name);
+    TSetApp::destroy(app);
+    test_support::expect_fields(&g_ff_setup, fields);
+
+    pattern_display_rec rec{};
+    s->keys(" x");
+    create_training_file(g_ff_setup, &rec);
+    EXPECT_EQ(s->pending(), 0u);
+    EXPECT_TRUE(s->shown(1, 16, "Done."));
+    const auto lines = text_lines(dir.read("P.TRN"));
+    ASSERT_EQ(lines.size(), 1u + 1 + 4 + 1 + 1 + 4 + 1 + 1 + 5);
+    EXPECT_EQ(lines[0], "  4   1");
+    EXPECT_EQ(lines.back(), " 1.00");
+}
+
+// A cell of 25232 went into the training file as "25232.00", a line wider
+// than the others, and the reader then counted no items.
+TEST(CreateTrainingFile, CellsNeitherOnNorOffAreWrittenAsTheOffTheyShow)
+{
+    Session s;
+    ScratchDir dir;
+    pattern_rec cells{};
+    const int16_t stored[] = {1, 25232, -1, 0, -300, 2};
+    std::copy(std::begin(stored), std::end(stored), cells.cells);
+    dir.write("P.DAT", pattern_file(2, 3, {cells}));
+    pattern_display_rec rec{};
+    s->keys(" x");
+    create_training_file(training_setup(6, 1), &rec);
+    EXPECT_TRUE(s->shown(1, 16, "Done."));
+    const auto lines = text_lines(dir.read("P.TRN"));
+    ASSERT_EQ(lines.size(), 1u + 1 + 6 + 1 + 1 + 6 + 1 + 1 + 7);
+    const std::vector<std::string> item(lines.end() - 7, lines.end());
+    EXPECT_EQ(item, (std::vector<std::string>{" 1.00", "-1.00", "-1.00", " 0.00", "-1.00", "-1.00", " 1.00"}));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "fixture.hpp"
@@ -72,11 +73,34 @@ TEST(PatternFile, CountsEveryBlockBehindTheHeaderAsAPattern)
         if (c.patterns == 3) {
             const std::size_t tail = c.bytes.size() - 720;
             for (std::size_t i = 0; i < pattern_cells; ++i) {
-                const int16_t expected = 2 * i + 1 < tail ? 0x0101 : (2 * i < tail ? 0x0001 : 0);
+                int16_t expected = 2 * i + 1 < tail ? 0x0101 : (2 * i < tail ? 0x0001 : 0);
+                if (i < 12 && expected == 0x0101)
+                    expected = -1;  // a used cell that is neither on nor off reads as off
                 ASSERT_EQ(b[2].cells[i], expected) << "cell " << i << " of a " << tail << "-byte block";
             }
         }
     }
+}
+
+TEST(PatternFile, UsedCellsNeitherOnNorOffReadAsOff)
+{
+    Session s;
+    ScratchDir dir;
+    struct Case {
+        int16_t stored, read;
+    };
+    const Case cases[] = {{1, 1}, {-1, -1}, {0, 0}, {25232, -1}, {2, -1}, {-2, -1}, {-32768, -1}, {32767, -1}};
+    pattern_rec block{};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        block.cells[i] = cases[i].stored;
+    block.cells[pattern_cells - 1] = 25232;  // spare: kept as held
+    dir.write("P.DAT", pattern_file(2, 4, {block}));
+    pattern_display_rec rec{};
+    pattern_buffer b = new_pattern_buffer();
+    ASSERT_EQ(read_patterns(&rec, "P.DAT", b.get()), 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(b[0].cells[i], cases[i].read) << cases[i].stored;
+    EXPECT_EQ(b[0].cells[pattern_cells - 1], 25232);
 }
 
 TEST(PatternFile, RefusesFilesThatDoNotFitAndLeavesRecordAndBufferAlone)

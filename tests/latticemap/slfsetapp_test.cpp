@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "latticemap/slfsetapp.hpp"
 #include "setupapp/file_slots.hpp"
 #include "setupapp/setapp.hpp"
+#include "support/foreign_record.hpp"
 #include "util/scratch.hpp"
 
 namespace {
@@ -202,6 +206,48 @@ TEST_F(Latticemap, ShortAndForeignFilesOpenSafely)
     cycle();
     EXPECT_EQ(+slf_rec.dynam_system, 0);
     EXPECT_STREQ(slf_rec.dynam_descr, "Uniform Distribution");
+}
+
+TEST_F(Latticemap, ForeignRecordsAreReadWithinTheListsLimits)
+{
+    using test_support::ForeignField;
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    constexpr std::size_t graph = offsetof(self_org_setup_rec, graph);
+    const std::vector<ForeignField> cases[] = {
+        {{"Lattice Rows", 23, false, -1, 1},
+         {"Lattice Cols", 25, false, 30000, 100},
+         {"Parameter A", 27, true, nan, -0.9},
+         {"Parameter B", 31, true, 9, 1.5},
+         {"Graph Frequency", 35, false, 0, 1},
+         {"Starting Stepsize", 37, true, inf, 1},
+         {"Starting Nbhd Size", 41, false, -32768, 1},
+         {"Iteration Interval", 43, false, 32767, 10000},
+         {"Net Color", 45, false, 99, 15},
+         {"Window X Min", graph + 0, true, nan, 0},
+         {"Window X Max", graph + 4, true, inf, FLT_MAX},
+         {"Window Y Min", graph + 8, true, -inf, -FLT_MAX},
+         {"Window Y Max", graph + 12, true, -3.5, -3.5},
+         {"Line Color", graph + 24, false, -2, 0},
+         {"Text Color", graph + 26, false, 16, 15},
+         {"Background Color", graph + 28, false, 1000, 15}},
+        {{"Lattice Rows", 23, false, 101, 100},
+         {"Lattice Cols", 25, false, 0, 1},
+         {"Parameter A", 27, true, 2.5, 2.1},
+         {"Parameter B", 31, true, -inf, -1.4},
+         {"Starting Stepsize", 37, true, nan, 0},
+         {"Iteration Interval", 43, false, -4, 1},
+         {"Net Color", 45, false, -1, 0}},
+    };
+    quit_flag = response_quit;
+    auto* app = new tslfsetapp;
+    char name[] = "FOREIGN.SET";
+    for (const auto& fields : cases) {
+        dir.write(name, test_support::foreign_image(sizeof slf_rec, fields));
+        app->read_setup(name);
+        test_support::expect_fields(&slf_rec, fields);
+    }
+    TSetApp::destroy(app);
 }
 
 TEST_F(Latticemap, PrintListsTheSixteenEnabledItems)

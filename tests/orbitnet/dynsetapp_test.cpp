@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "fixture.hpp"
+#include "support/foreign_record.hpp"
 #include "orbitnet/dynsetapp.hpp"
 #include "orbitnet/orbitnet.hpp"
 
@@ -193,5 +197,44 @@ TEST(OrbitnetApp, RecordFileRoundTripAndForeignFiles)
     EXPECT_EQ(+g_dyn_setup.dynam_system, dyn_henon);
     EXPECT_EQ(descr(), "Henon  ");
     EXPECT_EQ(+g_dyn_setup.param_a, 1.4f);
+    TSetApp::destroy(app);
+}
+
+TEST(OrbitnetApp, ForeignRecordsAreReadWithinTheListsLimits)
+{
+    using test_support::ForeignField;
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    constexpr std::size_t graph = offsetof(dyn_setup_rec, graph);
+    const std::vector<ForeignField> cases[] = {
+        {{"Parameter A", 10, true, -1, -0.9},
+         {"Parameter B", 14, true, inf, 1.5},
+         {"Parameter Alpha", 18, true, nan, 0},
+         {"Parameter Gamma", 22, true, 3, 2},
+         {"Parameter Kappa", 26, true, -inf, 0},
+         {"Parameter R", 30, true, 1e30, 2},
+         {"No. of Items", 34, false, -1, 1},
+         {"Window X Min", graph + 0, true, nan, 0},
+         {"Window Y Max", graph + 12, true, inf, FLT_MAX},
+         {"Line Color", graph + 24, false, 16, 15},
+         {"Text Color", graph + 26, false, -1, 0},
+         {"Background Color", graph + 28, false, 32767, 15}},
+        {{"Parameter A", 10, true, nan, -0.9},
+         {"Parameter B", 14, true, -2, -1.4},
+         {"No. of Items", 34, false, 14851, 1000},
+         {"Window X Max", graph + 4, true, 0.75, 0.75}},
+    };
+    Session s;
+    ScratchDir dir;
+    quit_flag = response_quit;
+    initialize_ff_setup(&g_ff_setup);
+    initialize_dyn_setup(&g_dyn_setup);
+    auto* app = new tdynsetapp;
+    char name[] = "FOREIGN.TRC";
+    for (const auto& fields : cases) {
+        dir.write(name, test_support::foreign_image(sizeof g_dyn_setup, fields));
+        app->read_training_setup(name);
+        test_support::expect_fields(&g_dyn_setup, fields);
+    }
     TSetApp::destroy(app);
 }

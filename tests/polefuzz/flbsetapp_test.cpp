@@ -16,6 +16,7 @@
 #include "polefuzz/polefuzz.hpp"
 #include "setupapp/file_slots.hpp"
 #include "setupapp/setapp.hpp"
+#include "support/foreign_record.hpp"
 #include "util/scratch.hpp"
 
 namespace {
@@ -203,13 +204,14 @@ TEST_F(Polefuzz, RecordFilesOfAnyLengthOrContentOpenSafely)
         const char* name;
         std::string bytes;
         std::size_t changed;  // leading bytes of the record taken from the file
+        float clamped;        // what a value from the file outside 0..10 becomes
     };
     const Case cases[] = {
-        {"empty", "", 0},
-        {"three bytes", "abc", 3},
-        {"NaN everywhere", std::string(16, '\xff'), 16},
-        {"huge values", std::string(16, '\x7f'), 16},
-        {"long", std::string(1000, '\x42'), 16},
+        {"empty", "", 0, 0},
+        {"three bytes", "abc", 3, 0},
+        {"NaN everywhere", std::string(16, '\xff'), 16, 0},
+        {"huge values", std::string(16, '\x7f'), 16, 10},
+        {"long", std::string(1000, '\x42'), 16, 10},
     };
     quit_flag = response_quit;
     for (const Case& c : cases) {
@@ -218,12 +220,44 @@ TEST_F(Polefuzz, RecordFilesOfAnyLengthOrContentOpenSafely)
         initialize_brm_setup(&g_brm_setup);
         tbrm_setup_rec expected = g_brm_setup;
         std::memcpy(&expected, c.bytes.data(), c.changed);
+        float values[4];
+        std::memcpy(values, &expected, sizeof values);
+        for (float& v : values)
+            if (!(v >= 0 && v <= 10))
+                v = c.clamped;
+        std::memcpy(&expected, values, sizeof values);
         session->alt('S').keys("o").keys("BAD.SET\r").keys("\x1b").alt('Q');
         EXPECT_EQ(cycle(), response_quit);
         EXPECT_EQ(session->pending(), 0u);
         EXPECT_EQ(std::memcmp(&g_brm_setup, &expected, sizeof expected), 0);
         EXPECT_TRUE(shows(screen_at(2), "Zero Force Threshold:")) << screen_at(2);
     }
+}
+
+TEST_F(Polefuzz, ForeignRecordsAreReadWithinTheListsLimits)
+{
+    using test_support::ForeignField;
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const std::vector<ForeignField> cases[] = {
+        {{"Random Force", 0, true, -5, 0},
+         {"System Force Incr", 4, true, 1e9, 10},
+         {"User Force Incr", 8, true, nan, 0},
+         {"Zero Force Threshold", 12, true, -inf, 0}},
+        {{"Random Force", 0, true, inf, 10},
+         {"System Force Incr", 4, true, -0.0001, 0},
+         {"User Force Incr", 8, true, 10.5, 10},
+         {"Zero Force Threshold", 12, true, 2.5, 2.5}},
+    };
+    quit_flag = response_quit;
+    auto* app = new tflbsetapp;
+    char name[] = "FOREIGN.SET";
+    for (const auto& fields : cases) {
+        dir.write(name, test_support::foreign_image(16, fields));
+        app->read_setup(name);
+        test_support::expect_fields(&g_brm_setup, fields);
+    }
+    TSetApp::destroy(app);
 }
 
 // The whole program: notice, About, a run cancelled at its prompt, a broom

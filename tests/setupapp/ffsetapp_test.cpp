@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "harness.hpp"
+#include "support/foreign_record.hpp"
 #include "setupapp/ffsetapp.hpp"
 #include "setupapp/notice.hpp"
 
@@ -179,6 +181,9 @@ TEST(FfSetApp, SavedSetupReadsBackWithItsNamesAndRanges)
     std::strcpy(g_ff_setup.setup_file_name, "first.set");
     std::strcpy(g_ff_setup.training_file_name, "train.trn");
     g_ff_setup.norm_out_min = 0.2f;  // the range is stored, not recomputed
+    g_ff_setup.no_of_inputs = 3;      // counts within the list's limits
+    g_ff_setup.no_of_hidden = 4;
+    g_ff_setup.no_of_outputs = 2;
     ff_setup_rec before = g_ff_setup;
     char name[] = "r.set";
     f.app->save_setup(name);
@@ -193,6 +198,78 @@ TEST(FfSetApp, SavedSetupReadsBackWithItsNamesAndRanges)
     f.app->read_setup(foreign);
     for (int slot = 0; slot < file_name_slot_count; ++slot)
         EXPECT_EQ(std::strlen(ui_files[slot]), 64u) << slot;
+}
+
+// Records made elsewhere with a node count of -1 ended Create Training File
+// in a failed allocation; 14851 hidden nodes made a pass take minutes.
+TEST(FfSetApp, ForeignRecordsAreReadWithinTheListsLimits)
+{
+    using test_support::ForeignField;
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    struct Case {
+        const char* what;
+        std::vector<ForeignField> fields;
+    };
+    const Case cases[] = {
+        {"below",
+         {{"Error Threshold", 0, true, -1, 1e-6},
+          {"Starting Iteration", 4, false, -5, 0},
+          {"No. of Inputs", 8, false, -32768, 1},
+          {"No. of Hidden Nodes", 10, false, 0, 1},
+          {"No. of Outputs", 12, false, -1, 1},
+          {"Alpha", 538, true, -inf, 0},
+          {"Learning Rate", 542, true, -3, 0},
+          {"Norm Inp Min", 546, true, -50, -10},
+          {"input range", 550, true, -1, 0},
+          {"Norm Out Min", 554, true, -0.5, 0},
+          {"output range", 558, true, -2, 0},
+          {"Weight Range", 562, true, -1e30, 0},
+          {"Shuffle Input Order? (kept)", 6, false, 5, 5}}},
+        {"above",
+         {{"Error Threshold", 0, true, 3, 1},
+          {"No. of Inputs", 8, false, 4883, 1000},
+          {"No. of Hidden Nodes", 10, false, 14851, 1000},
+          {"No. of Outputs", 12, false, 32767, 1000},
+          {"Alpha", 538, true, inf, 10},
+          {"Learning Rate", 542, true, 11, 10},
+          {"Norm Inp Min", 546, true, 0.5, 0},
+          {"input range", 550, true, 1e9, 20},
+          {"Norm Out Min", 554, true, 0.75, 0.5},
+          {"output range", 558, true, inf, 1},
+          {"Weight Range", 562, true, 1e30, 10}}},
+        {"NaN",
+         {{"Error Threshold", 0, true, nan, 1e-6},
+          {"Alpha", 538, true, nan, 0},
+          {"Learning Rate", 542, true, nan, 0},
+          {"Norm Inp Min", 546, true, nan, -10},
+          {"input range", 550, true, nan, 0},
+          {"Norm Out Min", 554, true, nan, 0},
+          {"output range", 558, true, nan, 0},
+          {"Weight Range", 562, true, nan, 0}}},
+        {"within, kept",
+         {{"Error Threshold", 0, true, 0.25, 0.25},
+          {"Starting Iteration", 4, false, 32767, 32767},
+          {"No. of Hidden Nodes", 10, false, 1000, 1000},
+          {"Norm Out Min", 554, true, 0.5, 0.5},
+          {"output range", 558, true, 0.3, 0.3}}},
+    };
+    FfSession f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("foreign.set", std::ios::binary) << test_support::foreign_image(566, c.fields);
+        char name[] = "foreign.set";
+        f.app->read_setup(name);
+        test_support::expect_fields(&g_ff_setup, c.fields);
+    }
+
+    // The list shows the values in use.
+    std::ofstream("foreign.set", std::ios::binary) << test_support::foreign_image(566, cases[1].fields);
+    char name[] = "foreign.set";
+    f.app->read_setup(name);
+    EXPECT_THROW(f.app->setup(), con::ScriptExhausted);
+    EXPECT_TRUE(screen_has("No. of Hidden Nodes:  1000"));
+    EXPECT_TRUE(screen_has("No. of Outputs:  1000"));
 }
 
 // The main-loop protocol of the programs, with tffsetapp.

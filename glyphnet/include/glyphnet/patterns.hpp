@@ -32,7 +32,8 @@ pattern_buffer new_pattern_buffer();
 // Fills the buffer and the record from a pattern file: 1, or 0 after a
 // message and a key (record and buffer unchanged) when the file cannot be
 // opened or does not fit the buffer (shorter than 4 bytes, more than 12
-// rows or 10 columns, fewer than 1 of either, more than 8 patterns).
+// rows or 10 columns, fewer than 1 of either, more than 8 patterns). A used
+// cell holding other than 1, -1 or 0 is read as -1 (off, as shown).
 int16_t read_patterns(pattern_display_rec* rec, const char* name, pattern_rec* buffer);
 // Writes the header and the record's patterns: 1, or 0 after a message and
 // a key when the file cannot be created or written.

@@ -13,6 +13,10 @@ extern int16_t set_new_data_file_name;
 extern int16_t set_norm_in_min;
 extern int16_t set_norm_out_min;
 
+// Limits of the node counts, also for the programs' own lists of them.
+constexpr float min_nodes = 1.0f;
+constexpr float max_nodes = 1000.0f;
+
 // Appends the 19 items over rec's fields to list.
 void ff_setup_to_collection(ff_setup_rec* rec, TDataCollection* list);
 // Edits the item; the normalisation ranges follow their minima.
@@ -28,5 +32,6 @@ public:
     static TMenuBar* initMenuBar(TRect bounds);
     void setup() override;
     void save_setup(char* file_name) override;
+    // Brings the record within the limits of the setup list.
     void read_setup(char* file_name) override;
 };

@@ -1,12 +1,13 @@
 #pragma once
-#include <cstdio>
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace rt {
 
 // Writes a whole file so that the old one is replaced only when the new one
 // is complete: the bytes go to a temporary file in the target's directory,
-// which commit() flushes, closes and renames over the target. Anything
+// which commit() writes out, closes and renames over the target. Anything
 // short of a successful commit removes the temporary and leaves the old
 // file as it was. A target that exists but is no regular file (a device, a
 // FIFO) is written directly; a symbolic link is followed and the file it
@@ -22,9 +23,7 @@ public:
 
     // False when nothing could be created; errno tells why.
     bool open(const char* name);
-    bool is_open() const { return f_ != nullptr; }
-    // The binary stream to write into while open.
-    std::FILE* stream() const { return f_; }
+    bool is_open() const { return fd_ >= 0; }
     // Writes n bytes; false (and the save is bound to fail) when they did
     // not all go out.
     bool write(const void* data, std::size_t n);
@@ -37,7 +36,11 @@ public:
     void abandon();
 
 private:
-    std::FILE* f_ = nullptr;
+    bool drain();
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> buf_;
+    std::size_t used_ = 0;
     std::string temp_;    // empty when the target is written directly
     std::string target_;  // file-system name the temporary replaces
     bool failed_ = false;

@@ -31,7 +31,7 @@ public:
     bool commit();
     // Closes; an uncommitted whole-file save is dropped.
     void close();
-    bool is_open() const { return f_ != nullptr; }
+    bool is_open() const { return f_ != nullptr || save_.is_open(); }
 
     int printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     int vprintf(const char* fmt, va_list ap);
@@ -54,8 +54,8 @@ public:
 private:
     int put_run(const char* p, std::size_t n);
 
-    std::FILE* f_ = nullptr;
-    SaveFile save_;         // open while a whole-file save is being written
+    std::FILE* f_ = nullptr;  // reading, appending or writing in place
+    SaveFile save_;           // open while a whole-file save is being written
     bool failed_ = false;   // a write has failed since open
 };
 
