@@ -226,11 +226,11 @@ void numeric_dialog(const char* title, int width, int precision, boolean has_lim
 void get_file_name_dlg(const char* wildcard, const char* title, char* target)
 {
     auto* d = new TFileDialog(wildcard, title, "~N~ame", fdOKButton, file_history_id);
-    if (desk_top->execView(d) != cmCancel) {
-        char path[MAXPATH];
-        d->getFileName(path);
-        if (std::strlen(path) < static_cast<size_t>(file_name_size))
-            std::strcpy(target, path);
-    }
+    // A name that does not fit leaves the target as a cancel does.
+    bool too_long = desk_top->execView(d) != cmCancel && !d->getFileName(target, file_name_size);
     delete d;
+    if (too_long)
+        messageBox(mfError | mfOKButton,
+                   "File name too long: more than %d characters, even relative to the current directory.",
+                   file_name_size - 1);
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "runtime/fsname.hpp"
 #include "runtime/savefile.hpp"
 #include "tui/msgbox.hpp"
 
@@ -31,7 +32,7 @@ void write_record(char* file_name, void* record, int size)
 
 void read_record(char* file_name, void* record, int size)
 {
-    int fd = ::open(file_name, O_RDONLY);
+    int fd = ::open(rt::fs_name(file_name).c_str(), O_RDONLY);
     if (fd < 0) {
         report("opening", file_name);
         return;

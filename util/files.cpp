@@ -4,6 +4,7 @@
 
 #include "console/console.hpp"
 #include "runtime/filesearch.hpp"
+#include "runtime/fsname.hpp"
 #include "runtime/savefile.hpp"
 
 namespace {
@@ -97,7 +98,7 @@ int close_output_text_file(rt::TextFile& stream, const char* name)
 
 int fcopy(const char* source, const char* destination)
 {
-    std::FILE* in = std::fopen(source, "rb");
+    std::FILE* in = std::fopen(rt::fs_name(source).c_str(), "rb");
     if (!in)
         return -1;
     rt::SaveFile out;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "runtime/cp437.hpp"
 
 namespace con::term {
 namespace {
@@ -272,7 +272,7 @@ Parse utf8(std::string_view s, bool settle)
     }
     // Only the upper half: a Unicode character that maps to a control code
     // of the PC (a smiley for Ctrl-A) is not that key.
-    int pc = unicode_to_cp437(u);
+    int pc = rt::unicode_to_cp437(u);
     return pc >= 0x80 ? key_of(len, static_cast<uint8_t>(pc), 0) : drop(len);
 }
 

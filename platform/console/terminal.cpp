@@ -14,10 +14,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/cp437.hpp"
 #include "console/screen.hpp"
 #include "keydecode.hpp"
 #include "palette.hpp"
+#include "runtime/cp437.hpp"
 
 // Last: curses defines function-like macros (clear, erase, refresh...) that
 // would rewrite the console's own declarations above.
@@ -224,7 +224,7 @@ void TerminalBackend::draw_span(int y, int first, int last)
             a |= A_BOLD;
         if (st.reverse)
             a |= A_REVERSE;
-        char32_t u = cp437_to_unicode(c.ch);
+        char32_t u = rt::cp437_to_unicode(c.ch);
         wchar_t w[2] = {static_cast<wchar_t>(u ? u : U' '), 0};
         setcchar(&out[static_cast<std::size_t>(n)], w, a, pair_of(st), nullptr);
     }

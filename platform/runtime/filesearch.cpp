@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/fsname.hpp"
+
 namespace rt {
 namespace {
 
@@ -29,17 +31,18 @@ bool find_file(const char* name, int32_t* size)
         return false;
     std::string path(name);
     std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string dir = slash == std::string::npos ? "." : fs_name(path.substr(0, slash + 1).c_str());
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     if (base.find_first_of("*?") == std::string::npos)
-        return regular_size(path, size);
+        return regular_size(fs_name(name), size);
 
     DIR* d = ::opendir(dir.c_str());
     if (!d)
         return false;
     bool found = false;
     while (dirent* e = ::readdir(d)) {
-        if (::fnmatch(base.c_str(), e->d_name, FNM_PERIOD) != 0)
+        // The pattern is in the screen's form, the entries in the file system's.
+        if (::fnmatch(base.c_str(), screen_name(e->d_name).c_str(), FNM_PERIOD) != 0)
             continue;
         std::string full = slash == std::string::npos ? std::string(e->d_name) : dir + e->d_name;
         if (regular_size(full, size)) {

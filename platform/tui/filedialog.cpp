@@ -6,6 +6,7 @@
 
 #include "colors.hpp"
 #include "hotkey.hpp"
+#include "runtime/fsname.hpp"
 #include "tui/filedialog.hpp"
 
 namespace fs = std::filesystem;
@@ -186,9 +187,9 @@ void TFileList::readDirectory(const std::string& dir, const std::string& wildCar
     std::vector<std::string> files;
     std::vector<std::string> dirs;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(rt::fs_name(dir.c_str()), fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::string name = rt::screen_name(it->path().filename().c_str());
         if (name.empty() || name[0] == '.')
             continue;
         std::error_code typeError;
@@ -221,7 +222,7 @@ TFileDialog::TFileDialog(const char* aWildCard, const char* aTitle, const char* 
     options |= ofCentered;
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
-    directory = withSlash(ec ? std::string("/") : cwd.string());
+    directory = withSlash(ec ? std::string("/") : rt::screen_name(cwd.c_str()));
 
     fileName = new TInputLine(TRect(3, 3, 46, 4), MAXPATH - 1);
     insert(fileName);
@@ -304,7 +305,7 @@ bool TFileDialog::valid(uint16_t command)
         return false;
     }
     std::error_code ec;
-    if (fs::is_directory(p, ec)) {
+    if (fs::is_directory(rt::fs_name(full.c_str()), ec)) {
         changeDirectory(full, wildCard);
         return false;
     }
@@ -317,4 +318,20 @@ void TFileDialog::getFileName(char* s)
     std::string full = fullName(fileName->data);
     std::strncpy(s, full.c_str(), MAXPATH - 1);
     s[MAXPATH - 1] = '\0';
+}
+
+bool TFileDialog::getFileName(char* s, int size)
+{
+    std::string name = fullName(fileName->data);
+    if (static_cast<int>(name.size()) >= size) {
+        std::error_code ec;
+        fs::path cwd = fs::current_path(ec);
+        if (ec)
+            return false;
+        name = fs::path(name).lexically_relative(rt::screen_name(cwd.c_str())).string();
+        if (name.empty() || static_cast<int>(name.size()) >= size)
+            return false;
+    }
+    std::memcpy(s, name.c_str(), name.size() + 1);
+    return true;
 }

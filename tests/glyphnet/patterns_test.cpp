@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -137,6 +138,21 @@ TEST(PatternFile, RefusesFilesThatDoNotFitAndLeavesRecordAndBufferAlone)
         EXPECT_EQ(rec.no_of_patterns, 5);
         EXPECT_TRUE(same_blocks(b.get(), before.get())) << c.what;
     }
+}
+
+TEST(PatternFile, ReadsAFileNamedInUtf8UnderItsCodePage437Name)
+{
+    Session s;
+    ScratchDir dir;
+    pattern_display_rec rec = geometry(10, 10, 5);
+    pattern_buffer out = marked_buffer(rec);
+    ASSERT_EQ(write_patterns(&rec, "P.DAT", out.get()), 1);
+    std::rename("P.DAT", "\xc3\x84.DAT");  // Ä.DAT
+    pattern_display_rec back{};
+    pattern_buffer in = new_pattern_buffer();
+    ASSERT_EQ(read_patterns(&back, "\x8e.DAT", in.get()), 1);
+    EXPECT_EQ(back.no_of_patterns, 5);
+    EXPECT_EQ(std::memcmp(in.get(), out.get(), sizeof(pattern_rec) * 5), 0);
 }
 
 TEST(PatternFile, ReportsFilesThatCannotBeOpenedOrCreated)

@@ -277,8 +277,8 @@ TEST(ChoiceDialogs, CheckBoxesGiveABitMask)
     }
 }
 
-// A scratch directory with a space and a non-ASCII byte in its name, made
-// the current one.
+// A scratch directory with a space and a non-ASCII character in its name,
+// made the current one.
 class FileNameDialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -287,6 +287,7 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         top = tmpl;
         root = top / "my dir \xc3\xa9";
+        shown = top.string() + "/my dir \x82";
         fs::create_directories(root);
         saved = fs::current_path();
         fs::current_path(root);
@@ -299,6 +300,7 @@ protected:
         historyClear();
     }
     fs::path top, root, saved;
+    std::string shown;  // root in code page 437, as the dialog gives it
 };
 
 TEST_F(FileNameDialog, ChosenCancelledAndTooLong)
@@ -309,7 +311,7 @@ TEST_F(FileNameDialog, ChosenCancelledAndTooLong)
         h.in().keys("net one.wts\r");
         std::strcpy(target, "");
         get_file_name_dlg("*.WTS", "Output Wts File Name", target);
-        EXPECT_EQ(std::string(target), (root / "net one.wts").string());
+        EXPECT_EQ(std::string(target), shown + "/net one.wts");
     }
     {
         Harness h;
@@ -318,20 +320,59 @@ TEST_F(FileNameDialog, ChosenCancelledAndTooLong)
         get_file_name_dlg("*.WTS", "Output Wts File Name", target);
         EXPECT_STREQ(target, "");
     }
-    std::string name(64 - root.string().size() - 1, 'n');
+    // A full path of 65 characters goes in relative to the current directory.
+    std::string name(64 - shown.size() - 1, 'n');
     struct Case {
         std::string typed;
-        bool fits;
+        std::string stored;
     };
-    for (const Case& c : {Case{name, true}, Case{name + "x", false}}) {
+    for (const Case& c : {Case{name, shown + "/" + name}, Case{name + "x", name + "x"}}) {
         Harness h;
         h.in().keys(c.typed + "\r");
         std::strcpy(target, "old");
         get_file_name_dlg("*.WTS", "T", target);
-        std::string full = (root / c.typed).string();
-        EXPECT_EQ(full.size(), c.fits ? 64u : 65u);
-        EXPECT_EQ(std::string(target), c.fits ? full : std::string("old"));
+        EXPECT_EQ(std::string(target), c.stored);
+        EXPECT_EQ(h.in().pending(), 0u);
     }
+}
+
+// In a directory deeper than 64 characters a name is stored relative to it;
+// a name too long even so gets an error box and leaves the old name.
+TEST_F(FileNameDialog, DeepCurrentDirectory)
+{
+    const std::string deep(70, 'd');
+    fs::create_directories(root / deep / "sub");
+    fs::current_path(root / deep);
+    const std::string longest(64, 'r');
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"a name in it", "a.set\r", "a.set"},
+        {"a name below it", "sub/b.set\r", "sub/b.set"},
+        {"the longest relative name", longest + "\r", longest},
+        {"a short path above it stays absolute", "../c.set\r", shown + "/c.set"},
+        {"too long: the box, then the old name", longest + "r\r\r", "old"},
+    };
+    char target[file_name_size];
+    for (const Case& c : cases) {
+        Harness h;
+        h.in().keys(c.keys);
+        std::strcpy(target, "old");
+        get_file_name_dlg("*.SET", "SETUP RECORD", target);
+        EXPECT_EQ(std::string(target), c.stored) << c.what;
+        EXPECT_EQ(h.in().pending(), 0u) << c.what;
+    }
+
+    Harness h;
+    h.in().keys(longest + "r\r");
+    std::strcpy(target, "old");
+    EXPECT_THROW(get_file_name_dlg("*.SET", "SETUP RECORD", target), con::ScriptExhausted);
+    for (const char* line : {"File name too long: more than 64", "characters, even relative to the", "current directory."})
+        EXPECT_TRUE(screen_has(line)) << line;
+    EXPECT_STREQ(target, "old");
 }
 
 }  // namespace

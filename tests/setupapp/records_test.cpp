@@ -60,6 +60,16 @@ TEST_F(RecordFiles, ShortAndLongFilesChangeOnlyWhatTheyHold)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(small), 16), std::string(16, 'b'));
 }
 
+TEST_F(RecordFiles, ReadsAFileNamedInUtf8UnderItsCodePage437Name)
+{
+    Harness h;
+    std::ofstream(path("\xc3\x9c" "bung.set"), std::ios::binary) << "abcd";  // Übung.set
+    char record[4] = {};
+    std::string name = path("\x9a" "bung.set");
+    read_record(name.data(), record, sizeof record);
+    EXPECT_EQ(std::string(record, sizeof record), "abcd");
+}
+
 TEST_F(RecordFiles, FailuresAreReportedWithTheNameCutTo30Characters)
 {
     std::string missing = path("missing-record-file-with-a-long-name.set");

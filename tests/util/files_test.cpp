@@ -133,6 +133,19 @@ TEST(Files, CopyReproducesTheSource)
     }
 }
 
+// Names come typed in code page 437; the files on disk carry UTF-8 names.
+TEST(Files, InputFileAndCopySourceTakeCodePage437Names)
+{
+    ScratchDir dir;
+    dir.write("\xc3\x9c" "bung.trn", "one\r\n");  // Übung.trn
+    con::HeadlessSession s;
+    rt::TextFile f;
+    EXPECT_EQ(open_input_text_file(f, "\x9a" "bung.trn"), 5);
+    EXPECT_TRUE(f.is_open());
+    EXPECT_EQ(fcopy("\x9a" "bung.trn", "copy.trn"), 0);
+    EXPECT_EQ(dir.read("copy.trn"), "one\r\n");
+}
+
 TEST(Files, CopyFailuresLeaveNothingOpen)
 {
     ScratchDir dir;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "runtime/cp437.hpp"
 
 namespace {
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         << "namespace gfx {\nnamespace {\n\n"
         << "constexpr Glyph glyphs[256] = {\n";
     for (int c = 0; c < 256; ++c) {
-        auto it = glyph_of.find(con::cp437_to_unicode(static_cast<uint8_t>(c)));
+        auto it = glyph_of.find(rt::cp437_to_unicode(static_cast<uint8_t>(c)));
         char line[96];
         if (c == 0 || it == glyph_of.end()) {
             std::snprintf(line, sizeof line, "    {},  // %d\n", c);

@@ -54,6 +54,7 @@ public:
 // in the field at data of the given kind (0 to 3); Cancel changes nothing.
 void numeric_dialog(const char* title, int width, int precision, boolean has_limits, float min_value,
                     float max_value, tdata_type type, void* data);
-// Writes the chosen full path into target (65 bytes) unless cancelled or
-// longer than 64 characters.
+// Writes the chosen full path into target (65 bytes) unless cancelled; a
+// path longer than 64 characters goes in relative to the current directory,
+// and when that is too long as well an error box says so and target stays.
 void get_file_name_dlg(const char* wildcard, const char* title, char* target);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "console/headless.hpp"
+#include "runtime/textfile.hpp"
 #include "tui/tui.hpp"
 
 namespace fs = std::filesystem;
@@ -15,7 +16,8 @@ namespace {
 
 using Script = std::function<void(con::HeadlessBackend&)>;
 
-// A scratch directory made the current one for the test.
+// A scratch directory made the current one for the test; its name ends in
+// an e acute, UTF-8 on disk and code page 437 in the dialog.
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -23,6 +25,7 @@ protected:
         char tmpl[] = "/tmp/tui_fd_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         root = fs::path(tmpl) / "my dir \xc3\xa9";
+        shown = std::string(tmpl) + "/my dir \x82";
         fs::create_directories(root / "sub");
         for (const char* name : {"a.wts", "B.WTS", "c.txt", "sub/inner.wts"})
             std::ofstream(root / name) << "x";
@@ -54,6 +57,7 @@ protected:
     }
 
     fs::path root;
+    std::string shown;  // root as the dialog shows it
     fs::path saved;
     std::vector<std::string> lastEntries;
     std::string lastDirectory;
@@ -69,7 +73,7 @@ TEST_F(FileDialogTest, ListsMatchingFilesWithoutRegardToCaseThenDirectories)
 TEST_F(FileDialogTest, ResultsAndPaths)
 {
     using namespace con::scan;
-    const std::string dir = root.string();
+    const std::string& dir = shown;
     struct Case {
         const char* what;
         Script script;
@@ -104,17 +108,83 @@ TEST_F(FileDialogTest, ResultsAndPaths)
     }
 }
 
+// Everything in a file, read through the run-time text stream.
+std::string readAll(const std::string& name)
+{
+    rt::TextFile f;
+    if (!f.open(name.c_str(), rt::TextFile::Mode::read))
+        return "(no file)";
+    std::string all;
+    char buf[64];
+    while (f.gets(buf, sizeof buf))
+        all += buf;
+    return all;
+}
+
+// Whether any row of the screen holds the text.
+bool screenHas(const std::string& text)
+{
+    for (int row = 1; row <= con::screen_rows; ++row)
+        if (con::row_text(row).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Names on disk are UTF-8; the dialog lists, shows and returns them in code
+// page 437, and a name that has no such form keeps its bytes both ways.
+TEST_F(FileDialogTest, NamesInCodePage437OnScreenAndUtf8OnDisk)
+{
+    fs::create_directories(root / "\xc3\x9c" "bungen");           // Übungen
+    std::ofstream(root / "\xc3\x9c" "bung.wts") << "utf-8";        // Übung.wts
+    std::ofstream(root / "\xc3\x9c" "bungen/in.wts") << "inner";
+    std::ofstream(root / "\xff" "raw.wts") << "not utf-8";
+    std::ofstream(root / "\xe2\x82\xac.wts") << "euro";           // € is not in the code page
+
+    run([](auto& in) { in.keys("\x1b"); });
+    EXPECT_EQ(lastEntries, (std::vector<std::string>{"a.wts", "B.WTS", "\x9a" "bung.wts", "\xe2\x82\xac.wts",
+                                                     "\xff" "raw.wts", "../", "sub/", "\x9a" "bungen/"}));
+    EXPECT_EQ(lastDirectory, shown + "/");
+    EXPECT_TRUE(screenHas("/my dir \x82/"));
+
+    using namespace con::scan;
+    struct Case {
+        const char* what;
+        Script script;
+        std::string name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"typed in code page 437", [](auto& in) { in.keys("\x9a" "bung.wts\r"); }, shown + "/\x9a" "bung.wts",
+         "utf-8"},
+        {"picked, no code page 437 form",
+         [](auto& in) { in.keys("\t").ext(down).ext(down).ext(down).ext(down).keys("\r"); },
+         shown + "/\xff" "raw.wts", "not utf-8"},
+        {"picked, a character the code page lacks",
+         [](auto& in) { in.keys("\t").ext(down).ext(down).ext(down).keys("\r"); }, shown + "/\xe2\x82\xac.wts",
+         "euro"},
+        {"into a typed directory", [](auto& in) { in.keys("\x9a" "bungen\r\t\r"); },
+         shown + "/\x9a" "bungen/in.wts", "inner"},
+    };
+    for (const Case& c : cases) {
+        auto [r, name] = run(c.script);
+        EXPECT_EQ(r, cmOK) << c.what;
+        EXPECT_EQ(name, c.name) << c.what;
+        EXPECT_EQ(readAll(name), c.content) << c.what;
+    }
+    EXPECT_EQ(lastDirectory, shown + "/\x9a" "bungen/");
+}
+
 TEST_F(FileDialogTest, HistoryIsSharedByEveryDialogOfTheId)
 {
     run([](auto& in) { in.keys("first.wts\r"); });
     run([](auto& in) { in.keys("second.wts\r"); });
     ASSERT_EQ(historyCount(100), 2);
-    EXPECT_EQ(historyStr(100, 0), root.string() + "/second.wts");
+    EXPECT_EQ(historyStr(100, 0), shown + "/second.wts");
     // Down in the name line opens the list; the older entry is picked.
     auto [r, name] = run([](auto& in) { in.ext(con::scan::down).ext(con::scan::down).keys("\r\r"); });
     EXPECT_EQ(r, cmOK);
-    EXPECT_EQ(name, root.string() + "/first.wts");
-    EXPECT_EQ(historyStr(100, 0), root.string() + "/first.wts");
+    EXPECT_EQ(name, shown + "/first.wts");
+    EXPECT_EQ(historyStr(100, 0), shown + "/first.wts");
     EXPECT_EQ(historyCount(100), 2);
 }
 

@@ -59,7 +59,7 @@ public:
 // list of files and directories, the current directory. OK on a wildcard
 // changes the pattern, on a directory enters it; otherwise the name is
 // recorded in the history and the dialog ends. getFileName gives the name
-// as an absolute path.
+// as an absolute path. Names here are in the screen's form (code page 437).
 class TFileDialog : public TDialog {
 public:
     TFileDialog(const char* aWildCard, const char* aTitle, const char* inputName, uint16_t aOptions,
@@ -68,6 +68,10 @@ public:
     bool valid(uint16_t command) override;
     // Writes at most MAXPATH - 1 bytes and the NUL.
     void getFileName(char* s);
+    // The name as an absolute path when it fits into size bytes with its
+    // NUL, else relative to the current directory when that fits; false,
+    // with s left alone, when neither does.
+    bool getFileName(char* s, int size);
 
     TInputLine* fileName;
     TFileList* fileList;

@@ -1,6 +1,6 @@
-#include "console/cp437.hpp"
+#include "runtime/cp437.hpp"
 
-namespace con {
+namespace rt {
 namespace {
 // Code page 437 in Unicode; 0x00 is a blank and 0x01..0x1f, 0x7f the PC's
 // graphic characters.
@@ -52,4 +52,4 @@ int unicode_to_cp437(char32_t u)
     return -1;
 }
 
-}  // namespace con
+}  // namespace rt
