@@ -1,5 +1,6 @@
 #include "console/terminal.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -39,6 +40,9 @@ constexpr char small_message[] = "Please make the terminal at least 80 x 25.";
 // Zero-timeout polls that find nothing look at the terminal at most this
 // often: loops that poll between steps then cost no system call per step.
 constexpr auto idle_read_interval = std::chrono::milliseconds(2);
+// curses misses a resize whose signal comes just before it starts to wait
+// for input; it notices at its next read, so no wait is longer than this.
+constexpr int resize_check_ms = 100;
 
 // What a signal handler needs to give the terminal back without curses:
 // the tty modes from before the start and the bytes that leave the
@@ -138,6 +142,7 @@ public:
 private:
     bool fits() const { return COLS >= screen_cols && LINES >= screen_rows; }
     void draw_span(int y, int first, int last);
+    void set_hidden(bool hidden);
     void show_message();
     void redraw();
     void place_cursor();
@@ -146,7 +151,7 @@ private:
 
     SCREEN* scr_;
     bool active_ = true;
-    bool small_ = false;
+    bool small_ = false;  // the message shows instead of the screen
     int colors_ = 0;
     int shape_shown_ = -1;  // curs_set value last used
     Screen shown_;          // the cells last presented, for repainting after a resize
@@ -178,6 +183,8 @@ TerminalBackend::TerminalBackend(SCREEN* scr) : scr_(scr)
     write_all(mouse_on, sizeof mouse_on - 1);
     live = this;
     emergency.active = 1;
+    if (!fits())
+        show_message();
 }
 
 TerminalBackend::~TerminalBackend()
@@ -243,9 +250,20 @@ void TerminalBackend::place_cursor()
     wmove(stdscr, shown_.cursor_y, shown_.cursor_x);
 }
 
+// Keys must not act on a screen the user cannot see: input not yet taken
+// when the message comes or goes is dropped, and none is taken while it
+// shows. (curses gives the bytes that wait before the resize that it
+// noticed meanwhile.)
+void TerminalBackend::set_hidden(bool hidden)
+{
+    if (hidden != small_)
+        decoder_.discard();
+    small_ = hidden;
+}
+
 void TerminalBackend::show_message()
 {
-    small_ = true;
+    set_hidden(true);
     werase(stdscr);
     curs_set(0);
     shape_shown_ = 0;
@@ -259,7 +277,7 @@ void TerminalBackend::redraw()
         show_message();
         return;
     }
-    small_ = false;
+    set_hidden(false);
     wclear(stdscr);  // repaints everything: what the terminal shows is unknown now
     for (int y = 0; y < screen_rows; ++y)
         draw_span(y, 0, screen_cols - 1);
@@ -301,10 +319,14 @@ void TerminalBackend::read_input(int wait_ms)
     std::string bytes;
     wtimeout(stdscr, wait_ms);
     for (int c = wgetch(stdscr); c != ERR; c = wgetch(stdscr)) {
-        if (c == KEY_RESIZE)
+        if (c == KEY_RESIZE) {
+            // The bytes before it were typed at the old size.
+            decoder_.feed(bytes, Clock::now());
+            bytes.clear();
             redraw();
-        else if (c >= 0 && c < 256)
+        } else if (c >= 0 && c < 256 && !small_) {
             bytes.push_back(static_cast<char>(c));
+        }
         wtimeout(stdscr, 0);  // then whatever else has arrived
     }
     decoder_.feed(bytes, Clock::now());
@@ -327,10 +349,10 @@ InputEvent TerminalBackend::poll(int timeout_ms)
         auto now = Clock::now();
         if (auto e = decoder_.next(now))
             return *e;
-        int wait = timeout_ms < 0 ? -1 : ms_until(limit, now);
+        int wait = timeout_ms < 0 ? resize_check_ms : std::min(ms_until(limit, now), resize_check_ms);
         if (auto d = decoder_.deadline()) {
             int until = ms_until(*d, now);
-            if (wait < 0 || until < wait)
+            if (until < wait)
                 wait = until;
         }
         bool last_round = timeout_ms >= 0 && now >= limit;
