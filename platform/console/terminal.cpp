@@ -19,6 +19,7 @@
 #include "console/screen.hpp"
 #include "keydecode.hpp"
 #include "palette.hpp"
+#include "terminfo.hpp"
 
 // Last: curses defines function-like macros (clear, erase, refresh...) that
 // would rewrite the console's own declarations above.
@@ -373,10 +374,18 @@ void restore_at_exit()
 
 }  // namespace
 
-std::unique_ptr<Backend> make_terminal_backend()
+std::unique_ptr<Backend> make_terminal_backend(NoTerminal* why)
 {
+    if (why)
+        *why = NoTerminal::unavailable;
     if (live || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return nullptr;
+    // Before anything touches the terminal, so that a refusal leaves it as it was.
+    if (!term::can_place_cursor()) {
+        if (why)
+            *why = NoTerminal::cannot_place_cursor;
+        return nullptr;
+    }
     use_utf8();
     emergency.have_saved = tcgetattr(STDIN_FILENO, &emergency.saved) == 0;
     emergency.reset_len = 0;
@@ -397,9 +406,16 @@ namespace con {
 
 int run_on_terminal(const char* program, int (*body)())
 {
-    auto backend = make_terminal_backend();
+    NoTerminal why = NoTerminal::unavailable;
+    auto backend = make_terminal_backend(&why);
     if (!backend) {
-        std::fprintf(stderr, "%s: needs a terminal (standard input and output, and a known TERM)\n", program);
+        if (why == NoTerminal::cannot_place_cursor) {
+            const char* type = std::getenv("TERM");
+            std::fprintf(stderr, "%s: the terminal cannot place the cursor (TERM=%s); set TERM to a terminal such as xterm\n",
+                         program, type ? type : "");
+        } else {
+            std::fprintf(stderr, "%s: needs a terminal on standard input and output\n", program);
+        }
         return 1;
     }
     Session session(std::move(backend));

@@ -374,6 +374,44 @@ TEST(TerminalBackend, InputWhileTooSmallNeverReachesTheProgram)
     }
 }
 
+TEST(TerminalBackend, ProgramRefusesATerminalItCannotUse)
+{
+    struct Case {
+        const char* name;
+        const char* term;  // nullptr: unset
+        bool stdout_is_tty;
+        std::string message;
+    };
+    const std::string cannot = "probe: the terminal cannot place the cursor (TERM=";
+    const std::string advice = "); set TERM to a terminal such as xterm\r\n";
+    const Case cases[] = {
+        {"dumb terminal", "dumb", true, cannot + "dumb" + advice},
+        {"unknown terminal type", "no-such-terminal", true, cannot + "no-such-terminal" + advice},
+        {"TERM unset", nullptr, true, cannot + advice},
+        {"output not a terminal", "xterm-256color", false, "probe: needs a terminal on standard input and output\r\n"},
+    };
+    for (const Case& c : cases) {
+        PtyChild child(
+            80, 25,
+            [&c] {
+                if (c.term)
+                    setenv("TERM", c.term, 1);
+                else
+                    unsetenv("TERM");
+                dup2(STDIN_FILENO, STDERR_FILENO);
+                std::_Exit(con::run_on_terminal("probe", [] { return 0; }));
+            },
+            c.stdout_is_tty);
+        ASSERT_TRUE(child.ok()) << c.name;
+        int status = child.finish();
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << ": status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
+        // The line and nothing else: no curses output before or after it.
+        EXPECT_EQ(child.output(), c.message) << c.name;
+        EXPECT_TRUE(child.modes_restored()) << c.name;
+    }
+}
+
 TEST(TerminalBackend, NoneWithoutATerminal)
 {
     PtyChild child(
