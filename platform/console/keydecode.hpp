@@ -26,6 +26,8 @@ public:
     // until esc_wait after its last byte: then the Esc is a key of its own
     // and a cut sequence is dropped.
     std::optional<InputEvent> next(Clock::time_point now);
+    // Forgets the bytes fed and not yet taken as events.
+    void discard() { pending_.clear(); }
     // When the bytes held back will be settled; none when nothing waits.
     std::optional<Clock::time_point> deadline() const;
 

@@ -1,5 +1,6 @@
 #include "console/terminal.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "keydecode.hpp"
 #include "palette.hpp"
 #include "runtime/cp437.hpp"
+#include "terminfo.hpp"
 
 // Last: curses defines function-like macros (clear, erase, refresh...) that
 // would rewrite the console's own declarations above.
@@ -39,6 +41,9 @@ constexpr char small_message[] = "Please make the terminal at least 80 x 25.";
 // Zero-timeout polls that find nothing look at the terminal at most this
 // often: loops that poll between steps then cost no system call per step.
 constexpr auto idle_read_interval = std::chrono::milliseconds(2);
+// curses misses a resize whose signal comes just before it starts to wait
+// for input; it notices at its next read, so no wait is longer than this.
+constexpr int resize_check_ms = 100;
 
 // What a signal handler needs to give the terminal back without curses:
 // the tty modes from before the start and the bytes that leave the
@@ -138,6 +143,7 @@ public:
 private:
     bool fits() const { return COLS >= screen_cols && LINES >= screen_rows; }
     void draw_span(int y, int first, int last);
+    void set_hidden(bool hidden);
     void show_message();
     void redraw();
     void place_cursor();
@@ -146,7 +152,7 @@ private:
 
     SCREEN* scr_;
     bool active_ = true;
-    bool small_ = false;
+    bool small_ = false;  // the message shows instead of the screen
     int colors_ = 0;
     int shape_shown_ = -1;  // curs_set value last used
     Screen shown_;          // the cells last presented, for repainting after a resize
@@ -178,6 +184,8 @@ TerminalBackend::TerminalBackend(SCREEN* scr) : scr_(scr)
     write_all(mouse_on, sizeof mouse_on - 1);
     live = this;
     emergency.active = 1;
+    if (!fits())
+        show_message();
 }
 
 TerminalBackend::~TerminalBackend()
@@ -243,9 +251,20 @@ void TerminalBackend::place_cursor()
     wmove(stdscr, shown_.cursor_y, shown_.cursor_x);
 }
 
+// Keys must not act on a screen the user cannot see: input not yet taken
+// when the message comes or goes is dropped, and none is taken while it
+// shows. (curses gives the bytes that wait before the resize that it
+// noticed meanwhile.)
+void TerminalBackend::set_hidden(bool hidden)
+{
+    if (hidden != small_)
+        decoder_.discard();
+    small_ = hidden;
+}
+
 void TerminalBackend::show_message()
 {
-    small_ = true;
+    set_hidden(true);
     werase(stdscr);
     curs_set(0);
     shape_shown_ = 0;
@@ -259,7 +278,7 @@ void TerminalBackend::redraw()
         show_message();
         return;
     }
-    small_ = false;
+    set_hidden(false);
     wclear(stdscr);  // repaints everything: what the terminal shows is unknown now
     for (int y = 0; y < screen_rows; ++y)
         draw_span(y, 0, screen_cols - 1);
@@ -301,10 +320,14 @@ void TerminalBackend::read_input(int wait_ms)
     std::string bytes;
     wtimeout(stdscr, wait_ms);
     for (int c = wgetch(stdscr); c != ERR; c = wgetch(stdscr)) {
-        if (c == KEY_RESIZE)
+        if (c == KEY_RESIZE) {
+            // The bytes before it were typed at the old size.
+            decoder_.feed(bytes, Clock::now());
+            bytes.clear();
             redraw();
-        else if (c >= 0 && c < 256)
+        } else if (c >= 0 && c < 256 && !small_) {
             bytes.push_back(static_cast<char>(c));
+        }
         wtimeout(stdscr, 0);  // then whatever else has arrived
     }
     decoder_.feed(bytes, Clock::now());
@@ -327,10 +350,10 @@ InputEvent TerminalBackend::poll(int timeout_ms)
         auto now = Clock::now();
         if (auto e = decoder_.next(now))
             return *e;
-        int wait = timeout_ms < 0 ? -1 : ms_until(limit, now);
+        int wait = timeout_ms < 0 ? resize_check_ms : std::min(ms_until(limit, now), resize_check_ms);
         if (auto d = decoder_.deadline()) {
             int until = ms_until(*d, now);
-            if (wait < 0 || until < wait)
+            if (until < wait)
                 wait = until;
         }
         bool last_round = timeout_ms >= 0 && now >= limit;
@@ -351,10 +374,18 @@ void restore_at_exit()
 
 }  // namespace
 
-std::unique_ptr<Backend> make_terminal_backend()
+std::unique_ptr<Backend> make_terminal_backend(NoTerminal* why)
 {
+    if (why)
+        *why = NoTerminal::unavailable;
     if (live || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return nullptr;
+    // Before anything touches the terminal, so that a refusal leaves it as it was.
+    if (!term::can_place_cursor()) {
+        if (why)
+            *why = NoTerminal::cannot_place_cursor;
+        return nullptr;
+    }
     use_utf8();
     emergency.have_saved = tcgetattr(STDIN_FILENO, &emergency.saved) == 0;
     emergency.reset_len = 0;
@@ -375,9 +406,16 @@ namespace con {
 
 int run_on_terminal(const char* program, int (*body)())
 {
-    auto backend = make_terminal_backend();
+    NoTerminal why = NoTerminal::unavailable;
+    auto backend = make_terminal_backend(&why);
     if (!backend) {
-        std::fprintf(stderr, "%s: needs a terminal (standard input and output, and a known TERM)\n", program);
+        if (why == NoTerminal::cannot_place_cursor) {
+            const char* type = std::getenv("TERM");
+            std::fprintf(stderr, "%s: the terminal cannot place the cursor (TERM=%s); set TERM to a terminal such as xterm\n",
+                         program, type ? type : "");
+        } else {
+            std::fprintf(stderr, "%s: needs a terminal on standard input and output\n", program);
+        }
         return 1;
     }
     Session session(std::move(backend));

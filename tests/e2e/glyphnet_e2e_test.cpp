@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/tmux_driver.hpp"
 #include "util/scratch.hpp"
@@ -70,4 +72,35 @@ TEST(GlyphnetInTmux, MakesASmallPatternFileAndQuits)
     EXPECT_EQ(bytes.substr(240, 4), std::string("\x01\x00\xff\xff", 4));  // pattern 1: first cell on
     EXPECT_EQ(bytes.substr(480, 4), std::string("\xff\xff\xff\xff", 4));
     EXPECT_EQ(bytes.substr(480 + 40, 2), std::string("\x00\x00", 2));     // spare cells stay 0
+}
+
+// Keys typed while the terminal is too small for the screen do nothing: not
+// the Data menu's Setup Data, not Quit. Once it is large enough again the
+// screen is back and keys work.
+TEST(GlyphnetInTmux, IgnoresKeysWhileTheTerminalIsTooSmall)
+{
+    util_test::ScratchDir dir;
+    e2e::ProgramInTmux tmux(LMW_GLYPHNET, "glyphnet", dir.file(""));
+    ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Pattern Recognition"));
+
+    tmux.resize(60, 20);
+    ASSERT_TRUE(tmux.wait_for_text("Please make the terminal at least 80 x 25.")) << tmux.screen();
+    tmux.keys({"M-d", "s"});
+    tmux.keys({"M-q"});
+    // tmux passes keys on in its own time: they must arrive while small.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tmux.resize(80, 25);
+    ASSERT_TRUE(tmux.wait_until([&] { return tmux.lines().at(0).find("Data") != std::string::npos; }))
+        << tmux.screen();
+
+    tmux.keys({"M-d"});
+    ASSERT_TRUE(tmux.wait_for_text("Setup Data...")) << tmux.screen();
+    const std::string screen = tmux.screen();
+    EXPECT_EQ(screen.find("DATA PARAMETERS"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("glyphnet exit"), std::string::npos) << screen;
+    tmux.keys({"Escape"});
+    ASSERT_TRUE(tmux.wait_until([&] { return tmux.screen().find("Setup Data...") == std::string::npos; }))
+        << tmux.screen();
+    tmux.keys({"M-q"});
+    ASSERT_TRUE(tmux.wait_for_text("glyphnet exit 0")) << tmux.screen();
 }

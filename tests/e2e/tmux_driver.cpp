@@ -167,6 +167,11 @@ void Tmux::bytes(const std::string& raw)
     run(args);
 }
 
+void Tmux::resize(int cols, int rows)
+{
+    run({"resize-window", "-t", "main", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
 std::string Tmux::screen() { return run({"capture-pane", "-p", "-t", "main"}); }
 
 std::vector<std::string> Tmux::lines()

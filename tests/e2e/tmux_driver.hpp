@@ -30,6 +30,7 @@ public:
     void keys(std::initializer_list<std::string> names);
     void text(const std::string& literal);
     void bytes(const std::string& raw);  // sent byte for byte (escape sequences)
+    void resize(int cols, int rows);     // the window, as when the user resizes the terminal
 
     std::string screen();                 // the visible rows as text
     std::vector<std::string> lines();     // the same, one string per row

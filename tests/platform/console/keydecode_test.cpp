@@ -138,6 +138,20 @@ TEST(KeyDecoder, KeysBeforeAPendingEscComeAtOnce)
     EXPECT_EQ(drain(d, t0 + wait), V{"k 27 1"});
 }
 
+TEST(KeyDecoder, DiscardForgetsWhatWasNotTaken)
+{
+    // Keys, a mouse report, Ctrl-F9 and a cut sequence, none taken yet: none
+    // of them comes out, no Esc wait is left, and later bytes decode afresh
+    // ("D" alone, not the end of the cut Left).
+    KeyDecoder d(wait);
+    d.feed("ab\x1b[<0;5;6M\x1b[20;5~\r\x1b[", t0);
+    d.discard();
+    EXPECT_FALSE(d.deadline());
+    EXPECT_EQ(drain(d, t0 + wait), V{});
+    d.feed("D", t0 + milliseconds(1));
+    EXPECT_EQ(drain(d, t0 + milliseconds(1)), V{"k 68 0"});
+}
+
 TEST(KeyDecoder, MouseReports)
 {
     struct Case {

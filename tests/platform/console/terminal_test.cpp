@@ -276,11 +276,140 @@ TEST(TerminalBackend, SmallTerminalGetsAMessageUntilItGrows)
     child.resize(79, 30);
     EXPECT_TRUE(child.wait_for(small_message, mark)) << child.output().substr(mark);
 
+    mark = child.output().size();
+    child.resize(80, 25);
+    EXPECT_TRUE(child.wait_for("hello \u2554", mark)) << child.output().substr(mark);
     EXPECT_TRUE(child.send("q"));
     int status = child.finish();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(child.modes_restored());
+}
+
+// Until standard input's terminal is narrower than the screen (or not),
+// without reading any input.
+void wait_until_small(bool small = true)
+{
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    winsize ws{};
+    while (ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0 && (ws.ws_col < con::screen_cols) != small &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+}
+
+// What a key reads as in an exit code: its character, 1 for an extended key.
+int code_of(int key)
+{
+    if (key != 0)
+        return key;
+    con::get_key();
+    return 1;
+}
+
+TEST(TerminalBackend, InputWhileTooSmallNeverReachesTheProgram)
+{
+    // Each way of waiting reports the first input it gets as its exit code:
+    // a key's character, 1 for an extended key, 2 for a mouse event, 3 for
+    // a line other than one character.
+    struct Case {
+        const char* name;
+        int (*wait)();
+    };
+    const Case cases[] = {
+        {"get_key", [] { return code_of(con::get_key()); }},
+        {"key_waiting",
+         [] {
+             while (!con::key_waiting())
+                 con::delay_ms(1);
+             return code_of(con::get_key());
+         }},
+        {"get_line",
+         [] {
+             char line[10];
+             return con::get_line(line, 9) == 1 ? line[0] : 3;
+         }},
+        {"next_event",
+         [] {
+             con::InputEvent e = con::next_event(-1);
+             if (e.kind == con::InputEvent::Kind::mouse)
+                 return 2;
+             return e.kind == con::InputEvent::Kind::key && e.key.ch != 0 ? int{e.key.ch} : 1;
+         }},
+        {"busy until the terminal grows",
+         [] {
+             con::key_waiting();  // sees the terminal small
+             wait_until_small(false);
+             return code_of(con::get_key());
+         }},
+    };
+    for (const Case& c : cases) {
+        PtyChild child(80, 25, [&c] {
+            int code = 0;
+            {
+                con::Session s(con::make_terminal_backend());
+                show_hello();
+                wait_until_small();
+                code = c.wait();
+            }
+            std::_Exit(code);
+        });
+        ASSERT_TRUE(child.ok()) << c.name;
+        ASSERT_TRUE(child.wait_for("hello \u2554")) << c.name << ": " << child.output();
+        // Typed while the program is busy and not yet read when the terminal shrinks.
+        EXPECT_TRUE(child.send("q")) << c.name;
+        std::size_t mark = child.output().size();
+        child.resize(60, 20);
+        ASSERT_TRUE(child.wait_for(small_message, mark)) << c.name << ": " << child.output().substr(mark);
+        // Typed at the message: letters, Ctrl-F9, Enter, a click.
+        EXPECT_TRUE(child.send("ab\x1b[20;5~\r\x1b[<0;5;5M\x1b[<0;5;5m\r")) << c.name;
+        std::this_thread::sleep_for(20ms);  // for them to reach the child before the resize
+        mark = child.output().size();
+        child.resize(80, 25);
+        ASSERT_TRUE(child.wait_for("hello \u2554", mark)) << c.name << ": " << child.output().substr(mark);
+        EXPECT_TRUE(child.send("z\r")) << c.name;
+        int status = child.finish();
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << ": status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 'z') << c.name;
+        EXPECT_TRUE(child.modes_restored()) << c.name;
+    }
+}
+
+TEST(TerminalBackend, ProgramRefusesATerminalItCannotUse)
+{
+    struct Case {
+        const char* name;
+        const char* term;  // nullptr: unset
+        bool stdout_is_tty;
+        std::string message;
+    };
+    const std::string cannot = "probe: the terminal cannot place the cursor (TERM=";
+    const std::string advice = "); set TERM to a terminal such as xterm\r\n";
+    const Case cases[] = {
+        {"dumb terminal", "dumb", true, cannot + "dumb" + advice},
+        {"unknown terminal type", "no-such-terminal", true, cannot + "no-such-terminal" + advice},
+        {"TERM unset", nullptr, true, cannot + advice},
+        {"output not a terminal", "xterm-256color", false, "probe: needs a terminal on standard input and output\r\n"},
+    };
+    for (const Case& c : cases) {
+        PtyChild child(
+            80, 25,
+            [&c] {
+                if (c.term)
+                    setenv("TERM", c.term, 1);
+                else
+                    unsetenv("TERM");
+                dup2(STDIN_FILENO, STDERR_FILENO);
+                std::_Exit(con::run_on_terminal("probe", [] { return 0; }));
+            },
+            c.stdout_is_tty);
+        ASSERT_TRUE(child.ok()) << c.name;
+        int status = child.finish();
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << ": status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
+        // The line and nothing else: no curses output before or after it.
+        EXPECT_EQ(child.output(), c.message) << c.name;
+        EXPECT_TRUE(child.modes_restored()) << c.name;
+    }
 }
 
 TEST(TerminalBackend, NoneWithoutATerminal)

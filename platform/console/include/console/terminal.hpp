@@ -1,19 +1,29 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "console/backend.hpp"
 
 namespace con {
 
-// The terminal backend (ncursesw, UTF-8). nullptr when standard input and
-// output are not a terminal, when curses does not know the terminal type
-// (TERM), or while another terminal backend exists. The terminal is given
-// back when the backend is destroyed, at exit, and on SIGINT, SIGTERM and
-// SIGHUP.
-std::unique_ptr<Backend> make_terminal_backend();
+// Why make_terminal_backend made none.
+enum class NoTerminal : uint8_t {
+    unavailable,          // standard input or output not a terminal, another backend live, curses failed
+    cannot_place_cursor,  // TERM names no type curses knows, or one without cursor addressing
+};
+
+// The terminal backend (ncursesw, UTF-8). nullptr, and the reason in *why
+// when given, when standard input and output are not a terminal, when the
+// terminal type (TERM) is unknown or cannot place the cursor (the terminal
+// is then left untouched), or while another terminal backend exists.
+// The terminal is given back when the backend is destroyed, at exit, and on
+// SIGINT, SIGTERM and SIGHUP. While the terminal is smaller than the screen
+// it shows a message instead, and keys and mouse events are dropped.
+std::unique_ptr<Backend> make_terminal_backend(NoTerminal* why = nullptr);
 
 // A program's whole run on the terminal console: body's result, or 1 with a
-// line on standard error naming the program when there is no terminal.
+// line on standard error naming the program when there is no usable
+// terminal.
 int run_on_terminal(const char* program, int (*body)());
 
 }  // namespace con
