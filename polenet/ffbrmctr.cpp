@@ -111,7 +111,7 @@ void create_training_file(ff_setup_rec setup)
     f_vector out_max = allocate_f_vector(1, out_hi);
     fill_bounds(v, in_min, in_max, n_in, out_min, out_max, n_out);
 
-    const auto first = [](f_vector v, int n) { return std::span<const float>(&v[1], static_cast<std::size_t>(n)); };
+    const auto first = [](f_vector vec, int n) { return std::span<const float>(&vec[1], static_cast<std::size_t>(n)); };
     write_training_header(file, setup.no_of_inputs, setup.no_of_outputs,
                           {first(in_min, n_in), first(out_min, n_out), first(in_max, n_in), first(out_max, n_out)},
                           "%11.8f\n", "%11.8f\n");
