@@ -1,5 +1,7 @@
 #include "forecastnet/ffin_training.hpp"
 
+#include "setupapp/records.hpp"
+
 ffin_training_rec g_ffin_tr_setup;
 
 namespace {
@@ -30,7 +32,7 @@ void initialize_ffin_training_rec(ff_setup_rec setup, ffin_training_rec* rec)
 void terminate_series_names(ffin_training_rec* rec)
 {
     for (series_file_rec& s : rec->input_series)
-        s.file_name[file_name_size - 1] = '\0';
+        end_name_field(s.file_name, sizeof s.file_name);
     for (series_file_rec& s : rec->output_series)
-        s.file_name[file_name_size - 1] = '\0';
+        end_name_field(s.file_name, sizeof s.file_name);
 }

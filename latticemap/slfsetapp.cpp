@@ -54,7 +54,7 @@ void tslfsetapp::read_setup(char* file_name)
 {
     read_record(file_name, &slf_rec, sizeof slf_rec);
     // A foreign file may leave the source name without its end.
-    slf_rec.dynam_descr[dyn_descr_size - 1] = '\0';
+    end_name_field(slf_rec.dynam_descr, dyn_descr_size);
     clamp_to_limits(setup_list.items);
 }
 

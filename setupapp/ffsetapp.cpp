@@ -117,7 +117,7 @@ void tffsetapp::read_setup(char* file_name)
     // items read the names as strings.
     char* names = reinterpret_cast<char*>(&g_ff_setup) + offsetof(ff_setup_rec, setup_file_name);
     for (int slot = 0; slot < file_name_slot_count; ++slot)
-        names[slot * file_name_size + file_name_size - 1] = '\0';
+        end_name_field(names + slot * file_name_size, file_name_size);
     clamp_to_limits(setup_list.items);
     clamp_ranges(setup_list.items, &g_ff_setup);
 }

@@ -1,6 +1,7 @@
 #include "setupapp/records.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -53,4 +54,10 @@ void read_record(char* file_name, void* record, int size)
         left -= static_cast<int>(n);
     }
     ::close(fd);
+}
+
+void end_name_field(char* field, std::size_t size)
+{
+    if (size && !std::memchr(field, '\0', size))
+        field[size - 1] = '\0';
 }

@@ -215,7 +215,7 @@ void TFileList::readDirectory(const std::string& dir, const std::string& wildCar
 
 // TFileDialog
 
-TFileDialog::TFileDialog(const char* aWildCard, const char* aTitle, const char* inputName, uint16_t,
+TFileDialog::TFileDialog(const char* aWildCard, const char* aTitle, const char* inputName, uint16_t aOptions,
                          uint8_t histId)
     : TDialog(TRect(0, 0, dialogWidth, dialogHeight), aTitle), wildCard(aWildCard ? aWildCard : "*.*")
 {
@@ -237,8 +237,9 @@ TFileDialog::TFileDialog(const char* aWildCard, const char* aTitle, const char* 
     insert(fileList);
     insert(new TLabel(TRect(2, 5, 10, 6), "~F~iles", fileList));
 
-    insert(new TButton(TRect(37, 6, 49, 8), "O~K~", cmOK, bfDefault));
-    insert(new TButton(TRect(37, 9, 49, 11), "Cancel", cmCancel, bfNormal));
+    // Esc cancels; there is no button for it.
+    if (aOptions & fdOKButton)
+        insert(new TButton(TRect(37, 6, 49, 8), "O~K~", cmOK, bfDefault));
 
     dirInfo_ = new TStaticText(TRect(3, 16, 49, 17), "");
     insert(dirInfo_);

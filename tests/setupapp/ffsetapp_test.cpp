@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -191,6 +194,25 @@ TEST(FfSetApp, SavedSetupReadsBackWithItsNamesAndRanges)
     f.app->read_setup(name);
     EXPECT_EQ(std::memcmp(&before, &g_ff_setup, sizeof before), 0);
     EXPECT_STREQ(ui_files[0], "first.set");
+
+    // A name that ends early keeps the bytes after its end: the record
+    // opened and saved again is the same file.
+    std::ifstream saved(name, std::ios::binary);
+    std::string image{std::istreambuf_iterator<char>(saved), {}};
+    ASSERT_EQ(image.size(), sizeof(ff_setup_rec));
+    const std::size_t names = offsetof(ff_setup_rec, setup_file_name);
+    for (int slot = 0; slot < file_name_slot_count; ++slot) {
+        const std::size_t field = names + slot * file_name_size;
+        const std::size_t end = image.find('\0', field);
+        std::fill(image.begin() + static_cast<long>(end) + 1, image.begin() + static_cast<long>(field + file_name_size), 'B');
+    }
+    std::ofstream("marked.set", std::ios::binary) << image;
+    char marked[] = "marked.set";
+    char copy[] = "copy.set";
+    f.app->read_setup(marked);
+    f.app->save_setup(copy);
+    std::ifstream copied(copy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), image);
 
     // A foreign file without NULs leaves every name terminated in its field.
     std::ofstream("foreign.set", std::ios::binary) << std::string(566, 'a');

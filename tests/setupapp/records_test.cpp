@@ -70,6 +70,27 @@ TEST_F(RecordFiles, ReadsAFileNamedInUtf8UnderItsCodePage437Name)
     EXPECT_EQ(std::string(record, sizeof record), "abcd");
 }
 
+TEST(NameField, GetsAnEndOnlyWhenItHasNone)
+{
+    struct Case {
+        const char* what;
+        std::string field;  // 8 bytes
+        std::string after;
+    };
+    const Case cases[] = {
+        {"ends early, bytes after the end", std::string("AB\0", 3) + "BBBBB", std::string("AB\0", 3) + "BBBBB"},
+        {"ends in the last byte", std::string("ABCDEFG\0", 8), std::string("ABCDEFG\0", 8)},
+        {"no end at all", "ABCDEFGH", std::string("ABCDEFG\0", 8)},
+        {"empty", std::string(8, '\0'), std::string(8, '\0')},
+    };
+    for (const Case& c : cases) {
+        char field[8];
+        std::memcpy(field, c.field.data(), sizeof field);
+        end_name_field(field, sizeof field);
+        EXPECT_EQ(std::string(field, sizeof field), c.after) << c.what;
+    }
+}
+
 TEST_F(RecordFiles, FailuresAreReportedWithTheNameCutTo30Characters)
 {
     std::string missing = path("missing-record-file-with-a-long-name.set");

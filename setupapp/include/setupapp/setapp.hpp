@@ -1,3 +1,4 @@
+// The windowed setup application: its menus, commands and the codes it hands to main.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -121,5 +122,6 @@ public:
 
 private:
     void end_with(system_response code);
+    bool record_command(uint16_t command);
     void free_lists();
 };

@@ -47,6 +47,9 @@ protected:
         script(s.input());
         TFileDialog d(wildcard, "WEIGHTS FILE", "~N~ame", fdOKButton, 100);
         uint16_t r = d.execute();
+        lastScreen.clear();
+        for (int row = 1; row <= con::screen_rows; ++row)
+            lastScreen += con::row_text(row) + "\n";
         char name[MAXPATH];
         d.getFileName(name);
         lastDirectory = d.directory;
@@ -61,6 +64,7 @@ protected:
     fs::path saved;
     std::vector<std::string> lastEntries;
     std::string lastDirectory;
+    std::string lastScreen;  // as the dialog left it
 };
 
 TEST_F(FileDialogTest, ListsMatchingFilesWithoutRegardToCaseThenDirectories)
@@ -68,6 +72,13 @@ TEST_F(FileDialogTest, ListsMatchingFilesWithoutRegardToCaseThenDirectories)
     auto [r, name] = run([](auto& in) { in.keys("\x1b"); });
     EXPECT_EQ(r, cmCancel);
     EXPECT_EQ(lastEntries, (std::vector<std::string>{"a.wts", "B.WTS", "../", "sub/"}));
+}
+
+TEST_F(FileDialogTest, HasOnlyItsOKButton)
+{
+    run([](auto& in) { in.keys("\x1b"); });
+    EXPECT_NE(lastScreen.find(" OK "), std::string::npos) << lastScreen;
+    EXPECT_EQ(lastScreen.find("Cancel"), std::string::npos) << lastScreen;
 }
 
 TEST_F(FileDialogTest, ResultsAndPaths)
@@ -96,7 +107,6 @@ TEST_F(FileDialogTest, ResultsAndPaths)
          cmCancel, dir + "/a.wts", dir + "/"},
         {"a typed wildcard changes the pattern", [](auto& in) { in.keys("*.TXT\r\t\r"); }, cmOK, dir + "/c.txt", ""},
         {"cancel", [](auto& in) { in.keys("zz\x1b"); }, cmCancel, dir + "/zz", ""},
-        {"Cancel button", [](auto& in) { in.alt('n').keys("\t\t\t "); }, cmCancel, dir + "/a.wts", ""},
     };
     for (const Case& c : cases) {
         auto [r, name] = run(c.script);
