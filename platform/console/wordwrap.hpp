@@ -1,3 +1,4 @@
+// Breaking a line of text into rows of a given width between its words.
 #pragma once
 #include <string>
 #include <vector>
