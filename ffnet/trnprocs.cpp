@@ -130,6 +130,23 @@ int16_t check_network_size(int16_t n_in, int16_t n_out, rt::TextFile& file, int1
     return 0;
 }
 
+void write_training_header(rt::TextFile& file, int16_t n_in, int16_t n_out, const training_bounds& bounds,
+                           const char* in_format, const char* out_format)
+{
+    auto values = [&file](std::span<const float> v, const char* format) {
+        for (const float x : v)
+            file.printf(format, static_cast<double>(x));
+    };
+    file.printf("%3d  %2d\n", n_in, n_out);
+    file.printf("minimum\n");
+    values(bounds.in_min, in_format);
+    values(bounds.out_min, out_format);
+    file.printf("maximum\n");
+    values(bounds.in_max, in_format);
+    values(bounds.out_max, out_format);
+    file.printf("training data\n");
+}
+
 int16_t process_training_file(const char* name, int16_t n_in, int16_t n_out, training_set_rec* ts)
 {
     *ts = training_set_rec{};

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "console/console.hpp"
+#include "ffnet/trnprocs.hpp"
 #include "runtime/textfile.hpp"
 #include "util/files.hpp"
 #include "util/prcs.hpp"
@@ -120,11 +122,7 @@ void find_bounds(const float* row, int count, float* max, float* min)
     *min = static_cast<float>(lo - 0.1 * range);
 }
 
-void write_values(rt::TextFile& file, const float* v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        file.printf("%7.2f\n", static_cast<double>(v[i]));
-}
+constexpr const char* value_format = "%7.2f\n";
 
 }  // namespace
 
@@ -138,19 +136,15 @@ int16_t write_output_file(char* file_name, ffin_training_rec rec, float* in_max,
     const int progress_row = con::where_y() + 1;
     const int n_in = rec.no_of_input_nodes;
     const int n_out = rec.no_of_output_nodes;
-    file.printf("%3d  %2d\n", n_in, n_out);
-    file.printf("minimum\n");
-    write_values(file, in_min, n_in);
-    write_values(file, out_min, n_out);
-    file.printf("maximum\n");
-    write_values(file, in_max, n_in);
-    write_values(file, out_max, n_out);
-    file.printf("training data\n");
+    const auto span = [](const float* v, int n) { return std::span<const float>(v, static_cast<std::size_t>(n)); };
+    write_training_header(file, static_cast<int16_t>(n_in), static_cast<int16_t>(n_out),
+                          {span(in_min, n_in), span(out_min, n_out), span(in_max, n_in), span(out_max, n_out)},
+                          value_format, value_format);
     for (int k = 0; k < count; ++k) {
         for (int i = 0; i < n_in; ++i)
-            file.printf("%7.2f\n", static_cast<double>(input_block[i * series_row_size + k]));
+            file.printf(value_format, static_cast<double>(input_block[i * series_row_size + k]));
         for (int j = 0; j < n_out; ++j)
-            file.printf("%7.2f\n", static_cast<double>(output_block[j * series_row_size + k]));
+            file.printf(value_format, static_cast<double>(output_block[j * series_row_size + k]));
         con::goto_xy(1, progress_row);
         con::printf("%20s", "");
         con::printf("%3d of %3d items done.", k + 1, count);

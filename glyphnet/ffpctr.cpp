@@ -1,6 +1,9 @@
 #include "glyphnet/ffpctr.hpp"
 
+#include <vector>
+
 #include "console/console.hpp"
+#include "ffnet/trnprocs.hpp"
 #include "runtime/textfile.hpp"
 #include "setup_limits.hpp"
 #include "util/files.hpp"
@@ -31,18 +34,13 @@ void write_items(rt::TextFile& file, const ff_setup_rec& setup, const pattern_di
 {
     const int16_t n_in = setup.no_of_inputs;
     const int16_t n_out = setup.no_of_outputs;
-    file.printf("%3d  %2d\n", n_in, n_out);
-    file.printf("minimum\n");
-    for (int i = 1; i <= n_in; ++i)
-        file.printf("%2d\n", -1);
-    for (int i = 1; i <= n_out; ++i)
-        file.printf("%5.2f\n", 0.0);
-    file.printf("maximum\n");
-    for (int i = 1; i <= n_in; ++i)
-        file.printf("%2d\n", 1);
-    for (int i = 1; i <= n_out; ++i)
-        file.printf("%5.2f\n", 1.0);
-    file.printf("training data\n");
+    // Cells lie in [-1, 1] and targets in [0, 1]; the cells' bounds are
+    // written as whole numbers.
+    const std::vector<float> off(static_cast<std::size_t>(n_in), -1.0f);
+    const std::vector<float> on(static_cast<std::size_t>(n_in), 1.0f);
+    const std::vector<float> low(static_cast<std::size_t>(n_out), 0.0f);
+    const std::vector<float> high(static_cast<std::size_t>(n_out), 1.0f);
+    write_training_header(file, n_in, n_out, {off, low, on, high}, "%2.0f\n", "%5.2f\n");
     for (int16_t k = 0; k < rec->no_of_patterns; ++k) {
         for (int j = 1; j <= n_in; ++j)
             inputs[j] = static_cast<float>(settled_cell(buffer[k].cells[j - 1]));  // spare cells too

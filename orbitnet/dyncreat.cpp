@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/console.hpp"
+#include "ffnet/trnprocs.hpp"
 #include "runtime/textfile.hpp"
 #include "util/files.hpp"
 #include "util/grset.hpp"
@@ -48,7 +49,9 @@ void refuse_orbit()
     con::restore_text_mode();
 }
 
-void put_value(rt::TextFile& file, float v) { file.printf("%10.7f\n", static_cast<double>(v)); }
+constexpr const char* value_format = "%10.7f\n";
+
+void put_value(rt::TextFile& file, float v) { file.printf(value_format, static_cast<double>(v)); }
 
 // 15% of the span on each side; the product is rounded to float.
 void widen(float& low, float& high)
@@ -86,7 +89,6 @@ void create_training_file(ff_setup_rec setup, dyn_setup_rec d)
     rt::TextFile file;
     if (!open_output_text_file(file, setup.training_file_name))
         return;
-    file.printf("%3d  %2d\n", 2, 2);
 
     con::clear();
     con::goto_xy(1, 5);
@@ -106,17 +108,10 @@ void create_training_file(ff_setup_rec setup, dyn_setup_rec d)
     widen(range.y_min, range.y_max);
 
     con::put_str("\r\nWriting training file...\r\n\n");
-    file.printf("minimum\n");
-    put_value(file, range.x_min);
-    put_value(file, range.y_min);
-    put_value(file, range.x_min);
-    put_value(file, range.y_min);
-    file.printf("maximum\n");
-    put_value(file, range.x_max);
-    put_value(file, range.y_max);
-    put_value(file, range.x_max);
-    put_value(file, range.y_max);
-    file.printf("training data\n");
+    // A point and its successor share the bounds of the orbit.
+    const float low[] = {range.x_min, range.y_min};
+    const float high[] = {range.x_max, range.y_max};
+    write_training_header(file, 2, 2, {low, low, high, high}, value_format, value_format);
 
     x = 0.0f;
     y = 0.0f;

@@ -58,7 +58,7 @@ float trapz(float x, trapezoid trz)
     return 0.0f;
 }
 
-float min_of(f_vector values, int16_t no_of_inps)
+float min_of(const float* values, int16_t no_of_inps)
 {
     float smallest = values[0];
     for (int i = 1; i < no_of_inps; ++i)
@@ -67,7 +67,7 @@ float min_of(f_vector values, int16_t no_of_inps)
     return smallest;
 }
 
-float fuzzy_system(f_vector inputs, fuzzy_system_rec fz)
+float fuzzy_system(const float* inputs, fuzzy_system_rec fz)
 {
     float m_values[max_fuzzy_inputs];
     float sum1 = 0.0f;

@@ -1,10 +1,12 @@
 #include "polenet/ffbrmctr.hpp"
 
 #include <cmath>
+#include <span>
 
 #include "broom/brmdyn.hpp"
 #include "broom/brmvars.hpp"
 #include "console/console.hpp"
+#include "ffnet/trnprocs.hpp"
 #include "runtime/textfile.hpp"
 #include "util/files.hpp"
 #include "util/prcs.hpp"
@@ -72,12 +74,6 @@ void fill_bounds(const velocity_bounds& v, f_vector in_min, f_vector in_max, int
     }
 }
 
-void write_values(rt::TextFile& file, f_vector values, int n)
-{
-    for (int i = 1; i <= n; ++i)
-        file.printf("%11.8f\n", static_cast<double>(values[i]));
-}
-
 }  // namespace
 
 void create_training_file(ff_setup_rec setup)
@@ -115,14 +111,10 @@ void create_training_file(ff_setup_rec setup)
     f_vector out_max = allocate_f_vector(1, out_hi);
     fill_bounds(v, in_min, in_max, n_in, out_min, out_max, n_out);
 
-    file.printf("%3d  %2d\n", setup.no_of_inputs, setup.no_of_outputs);
-    file.printf("minimum\n");
-    write_values(file, in_min, n_in);
-    write_values(file, out_min, n_out);
-    file.printf("maximum\n");
-    write_values(file, in_max, n_in);
-    write_values(file, out_max, n_out);
-    file.printf("training data\n");
+    const auto first = [](f_vector vec, int n) { return std::span<const float>(&vec[1], static_cast<std::size_t>(n)); };
+    write_training_header(file, setup.no_of_inputs, setup.no_of_outputs,
+                          {first(in_min, n_in), first(out_min, n_out), first(in_max, n_in), first(out_max, n_out)},
+                          "%11.8f\n", "%11.8f\n");
     const bool saved = close_output_text_file(file, setup.training_file_name);
     free_f_vector(out_max, 1);
     free_f_vector(out_min, 1);

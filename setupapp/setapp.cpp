@@ -119,6 +119,23 @@ bool empty(const char* name) { return name[0] == '\0'; }
 
 void error_box(const char* msg) { messageBox(msg, mfError | mfOKButton); }
 
+// Asks for a name into target when it is empty; true when it holds one then.
+bool name_or_ask(char* target, const char* wildcard, const char* title)
+{
+    if (empty(target))
+        get_file_name_dlg(wildcard, title, target);
+    return !empty(target);
+}
+
+// Asks for a new name; an empty one is refused in an error box.
+bool ask_name(char* target, const char* wildcard, const char* title, const char* invalid)
+{
+    get_file_name_dlg(wildcard, title, target);
+    if (empty(target))
+        error_box(invalid);
+    return !empty(target);
+}
+
 }  // namespace
 
 TMenuItem& operator+(TMenuItem& first, TMenuItem& second)
@@ -240,91 +257,89 @@ void TSetApp::end_with(system_response code)
     endModal(cmQuit);
 }
 
+namespace {
+
+// The setup record and the training record: save as, save and open, each
+// with its file dialog, remembered slot and hooks.
+struct record_commands {
+    uint16_t save_as, save, open;
+    const char* wildcard;
+    const char* title;
+    const char* invalid;
+    int slot;
+    void (TSetApp::*write)(char*);
+    void (TSetApp::*read)(char*);
+    void (TSetApp::*edit)();
+};
+
+const record_commands record_table[] = {
+    {cmSaveSetupAs, cmSaveSetup, cmOpenSetup, "*.SET", "SETUP RECORD", "Invalid SETUP file name.", setup_slot,
+     &TSetApp::save_setup, &TSetApp::read_setup, &TSetApp::setup},
+    {cmSaveTrainingAs, cmSaveTraining, cmOpenTraining, "*.TRC", "TRAINING SETUP", "Invalid TRAINING SETUP file name.",
+     training_setup_slot, &TSetApp::save_training_setup, &TSetApp::read_training_setup, &TSetApp::training_setup},
+};
+
+}  // namespace
+
+bool TSetApp::record_command(uint16_t command)
+{
+    for (const record_commands& r : record_table) {
+        char name[file_name_size] = "";
+        if (command == r.save_as) {
+            if (ask_name(name, r.wildcard, r.title, r.invalid)) {
+                (this->*r.write)(name);
+                std::strcpy(ui_files[r.slot], name);
+            }
+        } else if (command == r.save) {
+            if (name_or_ask(ui_files[r.slot], r.wildcard, r.title))
+                (this->*r.write)(ui_files[r.slot]);
+            else
+                error_box(r.invalid);
+        } else if (command == r.open) {
+            if (ask_name(name, r.wildcard, r.title, r.invalid)) {
+                (this->*r.read)(name);
+                (this->*r.edit)();
+            }
+        } else {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 void TSetApp::handleEvent(TEvent& event)
 {
     TApplication::handleEvent(event);
     if (event.what != evCommand)
         return;
-    // Asks for a name into target when it is empty; true when it holds one then.
-    auto ask_if_empty = [](char* target, const char* wildcard, const char* title) {
-        if (empty(target))
-            get_file_name_dlg(wildcard, title, target);
-        return !empty(target);
-    };
+    if (record_command(event.message.command)) {
+        clearEvent(event);
+        return;
+    }
     char name[file_name_size] = "";
     switch (event.message.command) {
     case cmAbout: about_dialog(); break;
     case cmSaveWeightsAs:
-        get_file_name_dlg("*.WTS", "WEIGHTS FILE", name);
-        if (empty(name))
-            error_box("Invalid WEIGHTS file name.");
-        else
+        if (ask_name(name, "*.WTS", "WEIGHTS FILE", "Invalid WEIGHTS file name."))
             copy_wts_file(ui_files[out_weights_slot], name);
         break;
     case cmRunNetwork: end_with(response_run); break;
     case cmSetupSystem: setup(); break;
     case cmPrintSetup: print_parameters(system_name, setup_list); break;
-    case cmSaveSetupAs:
-        get_file_name_dlg("*.SET", "SETUP RECORD", name);
-        if (empty(name)) {
-            error_box("Invalid SETUP file name.");
-        } else {
-            save_setup(name);
-            std::strcpy(ui_files[setup_slot], name);
-        }
-        break;
-    case cmSaveSetup:
-        if (ask_if_empty(ui_files[setup_slot], "*.SET", "SETUP RECORD"))
-            save_setup(ui_files[setup_slot]);
-        else
-            error_box("Invalid SETUP file name.");
-        break;
-    case cmOpenSetup:
-        get_file_name_dlg("*.SET", "SETUP RECORD", name);
-        if (empty(name)) {
-            error_box("Invalid SETUP file name.");
-        } else {
-            read_setup(name);
-            setup();
-        }
-        break;
     case cmTrainNetwork: end_with(response_train); break;
     case cmCreateTrainingFile:
-        if (ask_if_empty(ui_files[training_file_slot], "*.TRN", "TRAINING FILE"))
+        if (name_or_ask(ui_files[training_file_slot], "*.TRN", "TRAINING FILE"))
             end_with(response_create_training_file);
         else
             error_box("Invalid TRAINING file name.");
         break;
     case cmPrintTraining: print_parameters("Training", training_list); break;
     case cmSetupTraining: training_setup(); break;
-    case cmSaveTrainingAs:
-        get_file_name_dlg("*.TRC", "TRAINING SETUP", name);
-        if (empty(name)) {
-            error_box("Invalid TRAINING SETUP file name.");
-        } else {
-            save_training_setup(name);
-            std::strcpy(ui_files[training_setup_slot], name);
-        }
-        break;
-    case cmSaveTraining:
-        if (ask_if_empty(ui_files[training_setup_slot], "*.TRC", "TRAINING SETUP"))
-            save_training_setup(ui_files[training_setup_slot]);
-        else
-            error_box("Invalid TRAINING SETUP file name.");
-        break;
-    case cmOpenTraining:
-        get_file_name_dlg("*.TRC", "TRAINING SETUP", name);
-        if (empty(name)) {
-            error_box("Invalid TRAINING SETUP file name.");
-        } else {
-            read_training_setup(name);
-            training_setup();
-        }
-        break;
     case cmSetupData: data_file_setup(); break;
     case cmEditDataFile: {
-        bool have_data = ask_if_empty(ui_files[data_file_slot], "*.DAT", "DATA FILE");
-        bool have_new = ask_if_empty(ui_files[new_data_file_slot], "*.DAT", "NEW DATA FILE");
+        const bool have_data = name_or_ask(ui_files[data_file_slot], "*.DAT", "DATA FILE");
+        const bool have_new = name_or_ask(ui_files[new_data_file_slot], "*.DAT", "NEW DATA FILE");
         if (have_data && have_new)
             end_with(response_edit_data_file);
         else
@@ -332,7 +347,7 @@ void TSetApp::handleEvent(TEvent& event)
         break;
     }
     case cmNewData:
-        if (ask_if_empty(ui_files[new_data_file_slot], "*.DAT", "NEW DATA FILE"))
+        if (name_or_ask(ui_files[new_data_file_slot], "*.DAT", "NEW DATA FILE"))
             end_with(response_new_data);
         else
             error_box("Invalid DATA file name.");

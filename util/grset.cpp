@@ -38,8 +38,8 @@ int16_t scaled(int16_t v, float factor)
     return static_cast<int16_t>(std::trunc(v * static_cast<double>(factor)));
 }
 
-// Extended precision as the mapping is specified; a pixel that cannot be
-// represented saturates so that absurd windows still draw nothing wild.
+// The mapping is computed in long double and truncated; a pixel that cannot
+// be represented saturates so that absurd windows still draw nothing wild.
 int16_t to_pixel(long double v)
 {
     if (!(v > INT16_MIN))

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -94,6 +95,54 @@ TEST(TrainingFile, ItemCountComesFromFileSizeAndFirstDataLine)
         EXPECT_EQ(l.ts.matrices_allocated, c.data.empty() ? 0 : 1);
         free_training_pointers(&l.ts);
         EXPECT_EQ(rt::live_blocks(), blocks);
+    }
+}
+
+TEST(TrainingFile, EachProgramsHeaderFormatReadsBack)
+{
+    struct Case {
+        const char* program;
+        const char* in_format;
+        const char* out_format;
+        std::vector<float> in_min, out_min, in_max, out_max;
+    };
+    const Case cases[] = {
+        {"glyphnet", "%2.0f\n", "%5.2f\n", {-1, -1, -1}, {0, 0}, {1, 1, 1}, {1, 1}},
+        {"polenet", "%11.8f\n", "%11.8f\n", {-2.4f, -0.25f, -3.5f, -1.5f}, {-0.25f}, {2.4f, 0.25f, 3.5f, 1.5f}, {0.25f}},
+        {"orbitnet", "%10.7f\n", "%10.7f\n", {-1.6234567f, -0.4f}, {-1.6234567f, -0.4f}, {1.5f, 0.45f}, {1.5f, 0.45f}},
+        {"forecastnet", "%7.2f\n", "%7.2f\n", {1.25f, -3.5f}, {100.5f}, {9.75f, 8}, {9999.99f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto n_in = static_cast<int16_t>(c.in_min.size());
+        const auto n_out = static_cast<int16_t>(c.out_min.size());
+        ScratchDir dir;
+        rt::TextFile f;
+        ASSERT_TRUE(f.open("set.trn", rt::TextFile::Mode::write));
+        write_training_header(f, n_in, n_out, {c.in_min, c.out_min, c.in_max, c.out_max}, c.in_format, c.out_format);
+        for (int v = 0; v < n_in + n_out; ++v)
+            f.printf("%5.2f\n", 0.5);  // one item
+        ASSERT_TRUE(f.commit());
+        PromptSession s;
+        s->keys("k");
+        training_set_rec ts{};
+        ASSERT_EQ(process_training_file("set.trn", n_in, n_out, &ts), 1);
+        EXPECT_EQ(ts.no_of_items, 1);
+        // What the reader takes is what the format printed.
+        auto printed = [](const char* format, float v) {
+            char text[64];
+            std::snprintf(text, sizeof text, format, static_cast<double>(v));
+            return std::strtof(text, nullptr);
+        };
+        for (int i = 1; i <= n_in; ++i) {
+            EXPECT_EQ(ts.in_min[i], printed(c.in_format, c.in_min[i - 1])) << i;
+            EXPECT_EQ(ts.in_max[i], printed(c.in_format, c.in_max[i - 1])) << i;
+        }
+        for (int k = 1; k <= n_out; ++k) {
+            EXPECT_EQ(ts.out_min[k], printed(c.out_format, c.out_min[k - 1])) << k;
+            EXPECT_EQ(ts.out_max[k], printed(c.out_format, c.out_max[k - 1])) << k;
+        }
+        free_training_pointers(&ts);
     }
 }
 

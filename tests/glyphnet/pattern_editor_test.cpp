@@ -86,8 +86,8 @@ TEST(EditPattern, KeysMoveTheCursorAndChangeCells)
         {"Right wraps to the next row", -1, {{"", end}, {"", right}, {"\r", 0}}, {10}, 2, 2},
         {"Left and Up stop at the first cell", -1, {{"", left}, {"", up}, {"\r", 0}}, {0}, 2, 1},
         {"Backspace at row 3 col 1 clears the end of row 2", 1, {{"", down}, {"", down}, {"\b", 0}},
-         [] { std::set<int> s; for (int i = 0; i < 100; ++i) if (i != 19) s.insert(i); return s; }(), 10, 2},
-        {"Del clears without moving", 1, {{"", right}, {"", del}}, [] { std::set<int> s; for (int i = 0; i < 100; ++i) if (i != 1) s.insert(i); return s; }(), 2, 1},
+         [] { std::set<int> all; for (int i = 0; i < 100; ++i) if (i != 19) all.insert(i); return all; }(), 10, 2},
+        {"Del clears without moving", 1, {{"", right}, {"", del}}, [] { std::set<int> all; for (int i = 0; i < 100; ++i) if (i != 1) all.insert(i); return all; }(), 2, 1},
         {"Space moves, Home and PgUp return", -1, {{"  ", 0}, {"", down}, {"", home}, {"", pgup}, {"", down}, {"\r", 0}}, {10}, 2, 2},
         {"Upper case and other keys do nothing", -1, {{"NQx", 0}, {"", 82}}, {}, 1, 1},
     };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "runtime/textfile.hpp"
 #include "util/matrix.hpp"
@@ -26,6 +27,16 @@ constexpr float zero_check = 1e-8f;
 
 extern training_set_rec g_tr_rec;
 
+// The bounds a training or test file opens with, inputs then outputs.
+struct training_bounds {
+    std::span<const float> in_min, out_min, in_max, out_max;
+};
+
+// Writes what the reader below takes before the items: the counts line,
+// "minimum" and the minima, "maximum" and the maxima, "training data".
+// Each value is printed as a double with its format, line end included.
+void write_training_header(rt::TextFile& file, int16_t n_in, int16_t n_out, const training_bounds& bounds,
+                           const char* in_format, const char* out_format);
 // Reads the file into ts: 1, or 0 on a failure or Esc at the final prompt.
 // The caller frees ts afterwards in every case.
 int16_t process_training_file(const char* name, int16_t n_in, int16_t n_out, training_set_rec* ts);

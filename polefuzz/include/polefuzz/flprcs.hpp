@@ -39,16 +39,14 @@ struct fuzzy_system_rec {
     float output_values[max_fuzzy_outputs];
 };
 
-using f_vector = float*;
-
 // Corners must be distinct where a slope divides by their difference.
 trapezoid init_trapz(float x1, float x2, float x3, float x4, trapz_type typ);
 // Membership degree of x, 0..1; 0 for an unknown shape.
 float trapz(float x, trapezoid trz);
 // The smallest of the first no_of_inps values (values[0] when fewer than 2).
-float min_of(f_vector values, int16_t no_of_inps);
+float min_of(const float* values, int16_t no_of_inps);
 // The weighted average of the rules' output values. No rule firing at all
 // is fatal: a message, a key, exit code 1.
-float fuzzy_system(f_vector inputs, fuzzy_system_rec fz);
+float fuzzy_system(const float* inputs, fuzzy_system_rec fz);
 // Releases the rules when the record owns them and clears allocated.
 void free_fuzzy_rules(fuzzy_system_rec* fz);

@@ -121,5 +121,6 @@ public:
 
 private:
     void end_with(system_response code);
+    bool record_command(uint16_t command);
     void free_lists();
 };
