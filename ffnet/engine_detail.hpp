@@ -1,3 +1,4 @@
+// Inside the network engine: vectorised hot loops, node limits, the per-item training steps.
 #pragma once
 #include "ffnet/ffdispl.hpp"
 #include "ffnet/ffeedfw.hpp"

@@ -1,3 +1,4 @@
+// Line input and message prompts shared by the pattern commands.
 #pragma once
 
 // Console helpers shared by the pattern commands.

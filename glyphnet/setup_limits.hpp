@@ -1,3 +1,4 @@
+// The check that a setup's network inputs fit the cells of one pattern.
 #pragma once
 #include "setupapp/ff_setup.hpp"
 

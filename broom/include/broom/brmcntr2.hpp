@@ -1,3 +1,4 @@
+// Cart-and-broom games in graphics, steered by the arrow keys or by a controller function.
 #pragma once
 
 #include "broom/brmdyn.hpp"

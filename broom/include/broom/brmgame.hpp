@@ -1,3 +1,4 @@
+// The cart-and-broom game played from the keyboard alone.
 #pragma once
 
 #include "broom/brmdyn.hpp"

@@ -1,3 +1,4 @@
+// The broom setup record: the pushes and dead zone of games and controllers, and its items.
 #pragma once
 #include <cstddef>
 

@@ -1,3 +1,4 @@
+// Backpropagation: one weight update, and the training loop over a training set.
 #pragma once
 #include <cstdint>
 

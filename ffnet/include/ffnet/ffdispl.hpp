@@ -1,3 +1,4 @@
+// The training progress screen: a bar per output, right and wrong counts, the pass counter.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The forward pass: the network's activations, the logistic function and the output error.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The Train Network command: from the training file to trained weights.
 #pragma once
 #include <cstdint>
 

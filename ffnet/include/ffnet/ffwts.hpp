@@ -1,3 +1,4 @@
+// Network weights: allocation, a random start, and reading, writing and printing weights files.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The forecasting training record: which quarterly series feed the network, and how many points.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Building the forecasting training and test files from quarterly series files.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Running a trained forecasting network on test items: forecasts, printouts, error results.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Making glyphnet's training file from a pattern file, one item per pattern.
 #pragma once
 
 #include "glyphnet/patterns.hpp"

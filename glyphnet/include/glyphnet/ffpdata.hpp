@@ -1,3 +1,4 @@
+// Drawing a new pattern file from scratch.
 #pragma once
 
 #include "glyphnet/patterns.hpp"

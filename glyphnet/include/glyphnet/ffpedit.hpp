@@ -1,3 +1,4 @@
+// Editing an existing pattern file and saving it under the new name.
 #pragma once
 
 #include "glyphnet/patterns.hpp"

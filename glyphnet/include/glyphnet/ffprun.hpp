@@ -1,3 +1,4 @@
+// Running a trained network on patterns the user picks, with a bar per output.
 #pragma once
 
 #include "ffnet/ffwts.hpp"

@@ -1,3 +1,4 @@
+// Making orbitnet's training file from points of a map's orbit and the point after each.
 #pragma once
 
 #include "orbitnet/dynamsys.hpp"

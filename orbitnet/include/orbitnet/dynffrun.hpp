@@ -1,3 +1,4 @@
+// Running a trained network in place of the map and plotting the orbit it makes.
 #pragma once
 
 #include "ffnet/ffeedfw.hpp"

@@ -1,3 +1,4 @@
+// Balancing the broom with the fuzzy controller: its force and the Run command.
 #pragma once
 
 #include "broom/brmdyn.hpp"

@@ -1,3 +1,4 @@
+// Making polenet's max-min data file: velocity bounds from a random walk of the broom.
 #pragma once
 
 #include "setupapp/ff_setup.hpp"

@@ -1,3 +1,4 @@
+// The broom as the network sees it: state bounds, random states and scaled network inputs.
 #pragma once
 #include <cstdint>
 

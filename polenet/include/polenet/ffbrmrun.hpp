@@ -1,3 +1,4 @@
+// Balancing the broom with a trained look-ahead network as the controller.
 #pragma once
 
 #include "broom/brmdyn.hpp"

@@ -1,3 +1,4 @@
+// Training the look-ahead network on fresh random broom states and pushes.
 #pragma once
 #include <cstdint>
 

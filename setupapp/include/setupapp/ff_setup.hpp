@@ -1,3 +1,4 @@
+// The network setup record shared by the network programs, also their setup file's bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The network programs' setup application and the items of the network setup.
 #pragma once
 #include <cstdint>
 

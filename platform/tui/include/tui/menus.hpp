@@ -1,3 +1,4 @@
+// Menu entries, menus, the menu bar and its drop-down boxes.
 #pragma once
 #include <cstdint>
 
