@@ -2,7 +2,7 @@
 #pragma once
 #include "ffnet/ffdispl.hpp"
 #include "ffnet/ffeedfw.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/matrix.hpp"
 #include "util/vectors.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "setupapp/dialogs.hpp"
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 
 const char color_names[color_count][color_name_size] = {
     "Black       ", "Blue        ", "Green       ", "Cyan        ", "Red         ", "Magenta     ",

@@ -17,7 +17,7 @@
 #include "broom/brmdyn.hpp"
 #include "broom/brmgame.hpp"
 #include "broom/brmgrph.hpp"
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "broom/brmvars.hpp"
 #include "console/console.hpp"
 #include "console/headless.hpp"

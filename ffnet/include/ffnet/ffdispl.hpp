@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // The counters of the training progress screen.

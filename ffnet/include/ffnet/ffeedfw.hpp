@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ffnet/ffwts.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // The activations of one pass. Copies share the vectors.

@@ -5,7 +5,7 @@
 #include "ffnet/ffbackpr.hpp"
 #include "ffnet/ffwts.hpp"
 #include "ffnet/trnprocs.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // Trains w in place with the items fn supplies.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "runtime/textfile.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/one_based.hpp"
 
 // [1..rows][1..cols] over one block of (rows + 1) x (cols + 1) doubles.

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 constexpr int max_input_series = 10;
 constexpr int max_output_series = 5;

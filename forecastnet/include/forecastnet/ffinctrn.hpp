@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "forecastnet/ffin_training.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // Values one series row holds.
 constexpr int series_row_size = 128;

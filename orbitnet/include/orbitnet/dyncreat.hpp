@@ -2,7 +2,7 @@
 #pragma once
 
 #include "orbitnet/dynamsys.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // Create Training File: d.no_of_items items, each a point of the orbit of
 // the selected map from (0, 0) and the point after it, into the setup's

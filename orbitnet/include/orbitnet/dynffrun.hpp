@@ -3,7 +3,7 @@
 
 #include "ffnet/ffeedfw.hpp"
 #include "orbitnet/dynamsys.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // The network of a run; empty between runs.
 extern network_rec dynamic_net;

@@ -4,7 +4,7 @@
 
 #include "broom/brmdyn.hpp"
 #include "ffnet/trnprocs.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // Bounds of the network's inputs: position and angle from the model's

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 #include "util/types.hpp"
 
 // The network setup record; its bytes are the "*.SET" file of the network
