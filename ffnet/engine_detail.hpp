@@ -8,8 +8,13 @@
 
 // Hot loops built for AVX-512, AVX2 and the baseline, picked at load time.
 // The library is built without fused multiply-adds (see CMakeLists.txt), so
-// every version rounds as the baseline does.
+// every version rounds as the baseline does. clang cannot clone function
+// templates: it builds the baseline only.
+#if defined(__clang__)
+#define FFNET_VECTOR_CLONES
+#else
 #define FFNET_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 
 namespace ffnet_detail {
 
