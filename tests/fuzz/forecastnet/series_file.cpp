@@ -77,7 +77,7 @@ void fuzz_write_seeds()
         f.printf("Quarterly series from %d\n", s.first_year);
         for (int k = 0; k < s.lines; ++k)
             f.printf("%d %d %.2f\n", s.first_year + k / 4, k % 4 + 1, 100.0 + 3.5 * k - (k % 3) * 7.25);
-        f.close();
+        f.commit();
         fuzz::save_seed(file_name, s.name);
     }
     std::string lf;

@@ -34,6 +34,7 @@ void write_series_files()
         f.printf("Series %d\n", s + 1);
         for (int k = 0; k < 40; ++k)
             f.printf("%d %d %.2f\n", 1960 + k / 4, k % 4 + 1, 50.0 * (s + 1) + 2.5 * k - (k % 4) * 1.5);
+        f.commit();
     }
 }
 
