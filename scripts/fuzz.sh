@@ -48,7 +48,7 @@ for seeds in "$dir"/tests/fuzz/seeds/*/; do
   fi
   tenths=$((($(date +%s%N) - start) / 100000000))
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  printf 'fuzz %-28s %-6s %8s inputs in %4d.%d s\n' "$name" "$result" "${execs:-?}" $((tenths / 10)) $((tenths % 10))
+  printf '%-28s %-6s %8s inputs in %4d.%d s\n' "$name" "$result" "${execs:-?}" $((tenths / 10)) $((tenths % 10))
 done
 echo "fuzz targets: $passed ran clean, $failed failed (logs in $dir/logs)"
 exit $status

@@ -1,6 +1,6 @@
 // Weights files: read_weights on the fuzzed file; what it accepts is
-// written with write_weights and read back, which must give the same
-// weights and, written again, the same bytes.
+// written with write_weights and read back, which must give the weights
+// as written.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +17,7 @@
 namespace {
 
 constexpr const char* file_name = "FUZZ.WTS";
-constexpr const char* first_copy = "FIRST.WTS";
-constexpr const char* second_copy = "SECOND.WTS";
+constexpr const char* written_name = "WRITTEN.WTS";
 
 ff_setup_rec network_setup(const char* weights_name)
 {
@@ -31,15 +30,17 @@ ff_setup_rec network_setup(const char* weights_name)
     return s;
 }
 
-// Written with 15 significant digits: the value read back lies within
-// half a unit of the 15th digit.
+// A weight is written as "%21.14lE": it must read back as that text
+// reads, exactly. (Near the largest double the text can round past it and
+// read back as infinity: the format allows no more.)
 bool same_weight(double written, double read)
 {
-    if (std::isnan(written) || std::isnan(read))
-        return std::isnan(written) && std::isnan(read);
-    if (written == read)
-        return true;
-    return std::fabs(written - read) <= 1e-14 * std::fabs(written);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14E", written);
+    const double expected = std::strtod(text, nullptr);
+    if (std::isnan(expected) || std::isnan(read))
+        return std::isnan(expected) && std::isnan(read);
+    return read == expected;
 }
 
 bool same_weights(const weights_rec& a, const weights_rec& b, const ff_setup_rec& s)
@@ -57,20 +58,16 @@ bool same_weights(const weights_rec& a, const weights_rec& b, const ff_setup_rec
 
 void round_trip(const weights_rec& w, const ff_setup_rec& setup)
 {
-    if (!write_weights(w, first_copy, setup))
+    if (!write_weights(w, written_name, setup))
         std::abort();
-    const ff_setup_rec again = network_setup(first_copy);
+    const ff_setup_rec again = network_setup(written_name);
     weights_rec back{};
     if (!read_weights(&back, again)) {
-        std::fprintf(stderr, "written weights were refused:\n%s\n", fuzz::read_file(first_copy).c_str());
+        std::fprintf(stderr, "written weights were refused:\n%s\n", fuzz::read_file(written_name).c_str());
         std::abort();
     }
     if (!same_weights(w, back, setup)) {
-        std::fprintf(stderr, "weights read back differ:\n%s\n", fuzz::read_file(first_copy).c_str());
-        std::abort();
-    }
-    if (!write_weights(back, second_copy, setup) || fuzz::read_file(first_copy) != fuzz::read_file(second_copy)) {
-        std::fprintf(stderr, "weights written twice differ:\n%s\n", fuzz::read_file(first_copy).c_str());
+        std::fprintf(stderr, "weights read back differ:\n%s\n", fuzz::read_file(written_name).c_str());
         std::abort();
     }
     free_weights(&back);

@@ -17,7 +17,7 @@
 namespace {
 
 char file_name[] = "FUZZ.SET";
-constexpr int learning_steps = 5;   // looks for a key before one is found
+constexpr int learning_steps = 5;  // looks for a key before one is found
 
 }  // namespace
 

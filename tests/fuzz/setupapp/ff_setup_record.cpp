@@ -2,7 +2,8 @@
 // polenet share it): Open Setup Rec's read_setup on the fuzzed record, the
 // SETUP PARAMETERS list drawn over it, then what Train Network sets up
 // from it: the network and weights of its sizes (the input weights file
-// when it asks for one) and one training pass over one item.
+// when it asks for one) and one training pass over one item, up to the
+// save of the weights.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +21,6 @@
 namespace {
 
 char file_name[] = "FUZZ.SET";
-constexpr const char* weights_name = "FUZZ.WTS";
 
 void one_item(ff_setup_rec setup, training_set_rec, int16_t, f_vector inputs, f_vector targets)
 {
@@ -32,8 +32,10 @@ void one_item(ff_setup_rec setup, training_set_rec, int16_t, f_vector inputs, f_
 
 void train_one_pass(ff_setup_rec setup)
 {
-    // Weights are written only into the scratch directory.
-    std::snprintf(setup.out_weights_file_name, sizeof setup.out_weights_file_name, "%s", weights_name);
+    // No weights are saved: writing up to a million of them would take
+    // most of the time of an input, and the weights target covers the
+    // writer. The blank name is refused at the save.
+    setup.out_weights_file_name[0] = '\0';
     if (!fuzz::local_name(setup.in_weights_file_name, sizeof setup.in_weights_file_name))
         setup.in_weights_from_file = boolean_false;
     weights_rec w = initialize_weights(setup, 1);
