@@ -14,7 +14,7 @@ runs=400  # inputs per target without SECONDS
 dir=$root/build/fuzz
 
 "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DLMW_FUZZ=ON -DLMW_TESTS=OFF -DLMW_BENCH=OFF
+  -DCMAKE_CXX_COMPILER=clang++-14 -DLMW_FUZZ=ON -DLMW_TESTS=OFF -DLMW_BENCH=OFF -DLMW_WERROR=ON
 
 mkdir -p "$dir/artifacts" "$dir/logs"
 scratch=$(mktemp -d)

@@ -9,7 +9,7 @@
 #include "forecastnet/ffinctrn.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "ffnet/ffwts.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/prcs.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
 #include "runtime/textfile.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 namespace {
 

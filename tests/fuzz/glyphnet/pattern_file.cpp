@@ -11,7 +11,7 @@
 #include "glyphnet/ffpctr.hpp"
 #include "glyphnet/pattern_display.hpp"
 #include "glyphnet/patterns.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 namespace {
 

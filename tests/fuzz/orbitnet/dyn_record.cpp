@@ -9,8 +9,8 @@
 #include "ffnet/trnprocs.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
-#include "orbitnet/dyncreat.hpp"
 #include "orbitnet/dynamsys.hpp"
+#include "orbitnet/dyncreat.hpp"
 #include "orbitnet/dynsetapp.hpp"
 #include "setupapp/records.hpp"
 

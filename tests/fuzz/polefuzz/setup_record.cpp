@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "broom/brmsetvr.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
 #include "graphics/headless.hpp"
 #include "polefuzz/flbrmbal.hpp"
 #include "polefuzz/flbsetapp.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "setupapp/records.hpp"
 
 namespace {

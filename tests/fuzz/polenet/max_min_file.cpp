@@ -10,7 +10,7 @@
 #include "fuzz_files.hpp"
 #include "polenet/ffbrmctr.hpp"
 #include "polenet/ffbrmtrn.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 namespace {
 

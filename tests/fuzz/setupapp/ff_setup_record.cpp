@@ -13,7 +13,7 @@
 #include "ffnet/trnprocs.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "setupapp/ffsetapp.hpp"
 #include "setupapp/records.hpp"
 #include "util/vectors.hpp"

@@ -1,3 +1,4 @@
+// The console of a fuzz input: keys that always answer, a fatal exit that aborts.
 #pragma once
 #include <cstdint>
 #include <string>

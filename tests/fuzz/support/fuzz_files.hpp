@@ -1,3 +1,4 @@
+// Files of a fuzz input: its scratch directory, the input as a file, the seed writers.
 #pragma once
 #include <cstddef>
 #include <cstdint>
