@@ -11,6 +11,7 @@
 #include "forecastnet/ffinctrn.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
+#include "fuzz_training.hpp"
 #include "runtime/textfile.hpp"
 #include "setup_records/ff_setup.hpp"
 
@@ -53,11 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     fuzz::FuzzSession console;
     const ff_setup_rec setup = network_setup();
     create_training_file(setup, series_setup(setup));
-    training_set_rec ts{};
-    if (process_training_file(test_name, 1, 1, &ts))
-        normalize_training_set(1, 1, setup.norm_in_range, setup.norm_in_min, setup.norm_out_range,
-                               setup.norm_out_min, ts);
-    free_training_pointers(&ts);
+    fuzz::read_back_training(test_name, 1, 1, setup);
     return 0;
 }
 

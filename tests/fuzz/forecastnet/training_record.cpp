@@ -13,6 +13,7 @@
 #include "forecastnet/ffinsetapp.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
+#include "fuzz_training.hpp"
 #include "runtime/textfile.hpp"
 #include "setupapp/records.hpp"
 
@@ -84,13 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     std::snprintf(setup.training_file_name, sizeof setup.training_file_name, "%s", training_name);
     std::snprintf(setup.test_file_name, sizeof setup.test_file_name, "%s", test_name);
     create_training_file(setup, g_ffin_tr_setup);
-    training_set_rec ts{};
-    const int16_t n_in = g_ffin_tr_setup.no_of_input_nodes;
-    const int16_t n_out = g_ffin_tr_setup.no_of_output_nodes;
-    if (process_training_file(test_name, n_in, n_out, &ts))
-        normalize_training_set(n_in, n_out, setup.norm_in_range, setup.norm_in_min, setup.norm_out_range,
-                               setup.norm_out_min, ts);
-    free_training_pointers(&ts);
+    fuzz::read_back_training(test_name, g_ffin_tr_setup.no_of_input_nodes, g_ffin_tr_setup.no_of_output_nodes, setup);
     return 0;
 }
 

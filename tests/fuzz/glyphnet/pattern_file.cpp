@@ -8,6 +8,7 @@
 #include "ffnet/trnprocs.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
+#include "fuzz_training.hpp"
 #include "glyphnet/ffpctr.hpp"
 #include "glyphnet/pattern_display.hpp"
 #include "glyphnet/patterns.hpp"
@@ -51,11 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     for (int16_t k = 0; k < rec.no_of_patterns; ++k)
         display_pattern(&rec, &buffer[k], k);
     create_training_file(setup, &rec);
-    training_set_rec ts{};
-    if (process_training_file(training_name, setup.no_of_inputs, setup.no_of_outputs, &ts))
-        normalize_training_set(setup.no_of_inputs, setup.no_of_outputs, setup.norm_in_range, setup.norm_in_min,
-                               setup.norm_out_range, setup.norm_out_min, ts);
-    free_training_pointers(&ts);
+    fuzz::read_back_training(training_name, setup.no_of_inputs, setup.no_of_outputs, setup);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "ffnet/trnprocs.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
+#include "fuzz_training.hpp"
 #include "orbitnet/dynamsys.hpp"
 #include "orbitnet/dyncreat.hpp"
 #include "orbitnet/dynsetapp.hpp"
@@ -47,11 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     TSetApp::destroy(app);
 
     create_training_file(g_ff_setup, g_dyn_setup);
-    training_set_rec ts{};
-    if (process_training_file(training_name, 2, 2, &ts))
-        normalize_training_set(2, 2, g_ff_setup.norm_in_range, g_ff_setup.norm_in_min, g_ff_setup.norm_out_range,
-                               g_ff_setup.norm_out_min, ts);
-    free_training_pointers(&ts);
+    fuzz::read_back_training(training_name, 2, 2, g_ff_setup);
     return 0;
 }
 
