@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need,
-# asking apt only for what is missing.
+# deps.sh [fuzz]: installs the Debian packages the build, the programs and
+# the tests need (with "fuzz" also clang and its libFuzzer), asking apt only
+# for what is missing.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev libpng-dev zlib1g-dev
-          libgtest-dev libbenchmark-dev console-setup-linux tmux clang-14 libclang-rt-14-dev)
+          libgtest-dev libbenchmark-dev console-setup-linux tmux)
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

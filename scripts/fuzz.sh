@@ -13,6 +13,7 @@ seconds=${1:-}
 runs=400  # inputs per target without SECONDS
 dir=$root/build/fuzz
 
+"$root/scripts/deps.sh" fuzz
 "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
   -DCMAKE_CXX_COMPILER=clang++-14 -DLMW_FUZZ=ON -DLMW_TESTS=OFF -DLMW_BENCH=OFF -DLMW_WERROR=ON
 
