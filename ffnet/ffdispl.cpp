@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "engine_detail.hpp"
@@ -27,14 +28,7 @@ void draw_bar(int col, int bottom, int height, uint8_t attr)
     con::put_cells(col - 1, bottom - bar_height, cells, bar_height, true);
 }
 
-// Appends text, or a count as "%3d" would print it.
-char* put(char* out, const char* text)
-{
-    while (*text)
-        *out++ = *text++;
-    return out;
-}
-
+// Appends a count as "%3d" would print it.
 char* put_count(char* out, int v)
 {
     char digits[8];
@@ -46,18 +40,32 @@ char* put_count(char* out, int v)
     return out;
 }
 
-// The two counter lines are rewritten for every item: formatted by hand and
-// written straight into the cells, as "Right:  %3d              Wrong: %3d"
-// and "Last Right:  %3d         Last Wrong: %3d" at their places.
-void show_counts(int col, int row, const char* first, int a, const char* second, int b, uint8_t attr)
+// Text and counts as cells of one colour.
+con::Cell* put(con::Cell* out, std::string_view text, uint8_t attr)
 {
-    char line[64];
-    char* p = put(line, first);
-    p = put_count(p, a);
-    p = put(p, second);
-    p = put_count(p, b);
-    *p = '\0';
-    con::put_text(col - 1, row - 1, line, attr);
+    for (char c : text)
+        *out++ = {static_cast<uint8_t>(c), attr};
+    return out;
+}
+
+con::Cell* put_count(con::Cell* out, int v, uint8_t attr)
+{
+    char digits[8];
+    char* const end = put_count(digits, v);
+    return put(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), attr);
+}
+
+// The two counter lines are rewritten for every item: built as cells and
+// written straight into the screen, as "Right:  %3d              Wrong: %3d"
+// and "Last Right:  %3d         Last Wrong: %3d" at their places.
+void show_counts(int col, int row, std::string_view first, int a, std::string_view second, int b, uint8_t attr)
+{
+    con::Cell line[64];
+    con::Cell* p = put(line, first, attr);
+    p = put_count(p, a, attr);
+    p = put(p, second, attr);
+    p = put_count(p, b, attr);
+    con::put_cells(col - 1, row - 1, line, static_cast<int>(p - line), false);
 }
 
 }  // namespace

@@ -1,20 +1,28 @@
 #include "console/screen.hpp"
 
+#include <cstring>
+
 namespace con {
 
 void Screen::set_run(int x, int y, const Cell* c, int n)
 {
+    // Four cells at a time where they agree, then cell by cell: a run that
+    // is rewritten unchanged costs a few comparisons.
+    constexpr int chunk = 4;
     Cell* row = &cells_[y][x];
     int first = 0;
+    while (first + chunk <= n && std::memcmp(row + first, c + first, chunk * sizeof(Cell)) == 0)
+        first += chunk;
     while (first < n && row[first] == c[first])
         ++first;
     if (first == n)
         return;
     int last = n - 1;
+    while (last - chunk >= first && std::memcmp(row + last - chunk + 1, c + last - chunk + 1, chunk * sizeof(Cell)) == 0)
+        last -= chunk;
     while (row[last] == c[last])
         --last;
-    for (int i = first; i <= last; ++i)
-        row[i] = c[i];
+    std::memcpy(row + first, c + first, static_cast<std::size_t>(last - first + 1) * sizeof(Cell));
     mark(y, x + first);
     mark(y, x + last);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "engine_detail.hpp"
 #include "ffnet/ffbackpr.hpp"
 #include "fixture.hpp"
 #include "runtime/random.hpp"
@@ -125,7 +126,9 @@ struct Reference {
     }
 
     // The first weight, if any, whose bits differ from the engine's.
-    std::string first_difference(const weights_rec& w) const
+    std::string first_difference(const weights_rec& w) const { return first_difference(w, w1, w2); }
+    std::string first_difference(const weights_rec& w, const std::vector<double>& w1,
+                                 const std::vector<double>& w2) const
     {
         for (int i = 0; i <= n_in; ++i)
             for (int j = 0; j < n_hid; ++j)
@@ -246,6 +249,55 @@ void run_input(ff_setup_rec, training_set_rec, int16_t item, f_vector in, f_vect
         con::push_key('q', 16);
 }
 
+void train_and_compare(const Case& c)
+{
+        PromptSession s;
+    s->keys("k");
+    ScratchDir dir;
+    ff_setup_rec setup = make_setup(c.n_in, c.n_hid, c.n_out);
+    setup.sigmoid_output = c.sigmoid_output;
+    setup.shuffle = c.shuffle;
+    setup.alpha = c.alpha;
+    setup.learning_rate = c.eta;
+    setup.error_threshold = c.threshold;
+    set_name(setup.out_weights_file_name, dir.file("out.wts"));
+    rt::srand(7);
+    weights_rec w = initialize_weights(setup, 1);
+    Reference ref(setup, w);
+    TrainingRun r;
+    r.c = &c;
+    r.w = &w;
+    r.ref = &ref;
+    r.file = dir.file("out.wts");
+    for (int t = 0; t < c.items; ++t) {
+        r.inputs.emplace_back();
+        r.targets.emplace_back();
+        for (int i = 0; i < c.n_in; ++i)
+            r.inputs.back().push_back(static_cast<float>(0.5 + 0.45 * std::sin(1.7 * t + 0.31 * i + c.n_hid)));
+        for (int k = 0; k < c.n_out; ++k)
+            r.targets.back().push_back(static_cast<float>((t * 3 + k) % 4) * 0.3f + 0.05f);
+    }
+    training_set_rec ts{};
+    ts.no_of_items = static_cast<int16_t>(c.items);
+    run = &r;
+    backpropagation_training(setup, w, ts, run_input);
+    r.check_item(false);
+    EXPECT_EQ(r.mismatches, 0);
+    if (c.converges)
+        EXPECT_LT(r.calls, c.passes * c.items);
+    else
+        EXPECT_EQ(r.calls, c.passes * c.items);
+    EXPECT_EQ(r.checkpoints.size(), static_cast<std::size_t>(r.iteration / 100));
+    r.checkpoints.push_back({dir.read("out.wts"), ref.as_weights()});
+    for (auto& [bytes, expected] : r.checkpoints) {
+        ASSERT_TRUE(write_weights(expected, dir.file("expected.wts").c_str(), setup));
+        EXPECT_EQ(bytes, dir.read("expected.wts"));
+        free_weights(&expected);
+    }
+    free_weights(&w);
+    run = nullptr;
+}
+
 TEST(ExactTraining, WeightsCheckpointsAndScreenFollowTheArithmetic)
 {
     const Case cases[] = {
@@ -261,54 +313,72 @@ TEST(ExactTraining, WeightsCheckpointsAndScreenFollowTheArithmetic)
         {"5-18-1 logistic, no momentum", 5, 18, 1, boolean_true, boolean_true, 0.0f, 1.0f, 0.0005f, 7, 150, false},
         {"4-4-2 logistic, only momentum", 4, 4, 2, boolean_true, boolean_false, 1.0f, 1.0f, 0.02f, 3, 120, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PromptSession s;
-        s->keys("k");
-        ScratchDir dir;
-        ff_setup_rec setup = make_setup(c.n_in, c.n_hid, c.n_out);
-        setup.sigmoid_output = c.sigmoid_output;
-        setup.shuffle = c.shuffle;
-        setup.alpha = c.alpha;
-        setup.learning_rate = c.eta;
-        setup.error_threshold = c.threshold;
-        set_name(setup.out_weights_file_name, dir.file("out.wts"));
-        rt::srand(7);
-        weights_rec w = initialize_weights(setup, 1);
-        Reference ref(setup, w);
-        TrainingRun r;
-        r.c = &c;
-        r.w = &w;
-        r.ref = &ref;
-        r.file = dir.file("out.wts");
-        for (int t = 0; t < c.items; ++t) {
-            r.inputs.emplace_back();
-            r.targets.emplace_back();
-            for (int i = 0; i < c.n_in; ++i)
-                r.inputs.back().push_back(static_cast<float>(0.5 + 0.45 * std::sin(1.7 * t + 0.31 * i + c.n_hid)));
-            for (int k = 0; k < c.n_out; ++k)
-                r.targets.back().push_back(static_cast<float>((t * 3 + k) % 4) * 0.3f + 0.05f);
+    // Both builds of the hot loops, where the processor has AVX2.
+    const bool have_avx2 = ffnet_detail::avx2_loops;
+    for (bool avx2 : {false, true}) {
+        if (avx2 && !have_avx2)
+            continue;
+        ffnet_detail::avx2_loops = avx2;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (avx2 ? ", AVX2 loops" : ", baseline loops"));
+            train_and_compare(c);
         }
-        training_set_rec ts{};
-        ts.no_of_items = static_cast<int16_t>(c.items);
-        run = &r;
-        backpropagation_training(setup, w, ts, run_input);
-        r.check_item(false);
-        EXPECT_EQ(r.mismatches, 0);
-        if (c.converges)
-            EXPECT_LT(r.calls, c.passes * c.items);
-        else
-            EXPECT_EQ(r.calls, c.passes * c.items);
-        EXPECT_EQ(r.checkpoints.size(), static_cast<std::size_t>(r.iteration / 100));
-        r.checkpoints.push_back({dir.read("out.wts"), ref.as_weights()});
-        for (auto& [bytes, expected] : r.checkpoints) {
-            ASSERT_TRUE(write_weights(expected, dir.file("expected.wts").c_str(), setup));
-            EXPECT_EQ(bytes, dir.read("expected.wts"));
-            free_weights(&expected);
-        }
-        free_weights(&w);
     }
-    run = nullptr;
+    ffnet_detail::avx2_loops = have_avx2;
+}
+
+// The public step keeps the previous terms as doubles of any value.
+TEST(ExactTraining, OneStepWithPreviousTermsOfAnyValue)
+{
+    struct Size {
+        int n_in, n_hid, n_out;
+    };
+    const bool have_avx2 = ffnet_detail::avx2_loops;
+    for (bool avx2 : {false, true}) {
+        if (avx2 && !have_avx2)
+            continue;
+        ffnet_detail::avx2_loops = avx2;
+        for (const Size& z : {Size{100, 16, 5}, Size{13, 37, 41}, Size{3, 4, 8}, Size{2, 1, 1}}) {
+            for (boolean sigmoid_output : {boolean_true, boolean_false}) {
+                SCOPED_TRACE(std::to_string(z.n_hid) + " hidden, " + (avx2 ? "AVX2 loops" : "baseline loops"));
+                PromptSession s;
+                ff_setup_rec setup = make_setup(z.n_in, z.n_hid, z.n_out);
+                setup.sigmoid_output = sigmoid_output;
+                setup.alpha = 0.7f;
+                setup.learning_rate = 0.8f;
+                setup.error_threshold = -1.0f;
+                rt::srand(11);
+                weights_rec w = initialize_weights(setup, 1);
+                weights_rec prev = initialize_weights(setup, 1);
+                Reference ref(setup, w);
+                for (int i = 0; i <= z.n_in; ++i)
+                    for (int j = 0; j < z.n_hid; ++j)
+                        ref.p1[i * z.n_hid + j] = prev.in_weights[i + 1][j + 1] /= 3.0;
+                for (int j = 0; j < z.n_hid; ++j)
+                    for (int k = 0; k < z.n_out; ++k)
+                        ref.p2[j * z.n_out + k] = prev.out_weights[j + 1][k + 1] /= 3.0;
+                network_rec net{};
+                allocate_network(setup, &net);
+                f_vector target = allocate_f_vector(1, setup.no_of_outputs);
+                std::vector<float> in(z.n_in);
+                for (int i = 0; i < z.n_in; ++i)
+                    net.inputs[i + 1] = in[i] = static_cast<float>(std::cos(0.7 * i));
+                std::vector<float> t(z.n_out);
+                for (int k = 0; k < z.n_out; ++k)
+                    target[k + 1] = t[k] = k % 3 ? 0.9f : 0.1f;
+                feedforward(net, w, setup);
+                backpropagation(net, target, w, prev, setup);
+                EXPECT_TRUE(ref.step(in, t.data()));
+                EXPECT_EQ(ref.first_difference(w), "");
+                EXPECT_EQ(ref.first_difference(prev, ref.p1, ref.p2), "");
+                free_f_vector(target, 1);
+                free_network(&net);
+                free_weights(&prev);
+                free_weights(&w);
+            }
+        }
+    }
+    ffnet_detail::avx2_loops = have_avx2;
 }
 
 }  // namespace
