@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "console/console.hpp"
@@ -48,9 +49,69 @@ void show_progress(int row, const char* fmt, int done, int of)
 
 void print_label(int first, int node) { con::print("%2d, %2d  ", first, node); }
 
+// The 15 significant digits of |v| for "%.14E", correctly rounded (ties to
+// even, as printf rounds): digits in [10^14, 10^15) and the decimal exponent.
+// Exact in 128-bit integers for 1e-8 <= |v| < 1e15, which holds the weights
+// of any trained network; false for other values.
+constexpr uint64_t pow10_14 = 100'000'000'000'000;
+constexpr uint64_t pow10_15 = 1'000'000'000'000'000;
+constexpr int max_scale = 22;  // 10^22 < 2^74
+
+struct powers_of_ten {
+    unsigned __int128 p[max_scale + 1];
+    constexpr powers_of_ten() : p{}
+    {
+        p[0] = 1;
+        for (int k = 1; k <= max_scale; ++k)
+            p[k] = p[k - 1] * 10;
+    }
+};
+constexpr powers_of_ten pow10;
+
+bool fifteen_digits(double v, uint64_t* digits, int* exponent)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52 & 0x7ff);
+    // 2^-27 < 1e-8 and 2^50 > 1e15: outside these binades no value fits.
+    if (biased < 1023 - 27 || biased > 1023 + 50)
+        return false;
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+    const int shift = 1075 - biased;  // |v| = m / 2^shift, shift from 2 to 79
+    int e = ((biased - 1023) * 78913) >> 18;  // floor(log10 2^b), or one less
+    for (;;) {
+        const int k = 14 - e;  // |v| 10^k has 15 digits before the point
+        if (k < 0 || k > max_scale)
+            return false;
+        const unsigned __int128 scaled = m * pow10.p[k];  // below 2^53 10^22 < 2^127
+        const unsigned __int128 q = scaled >> shift;
+        if (q >= pow10_15) {
+            ++e;
+            continue;
+        }
+        if (q < pow10_14) {
+            --e;
+            continue;
+        }
+        const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        uint64_t d = static_cast<uint64_t>(q);
+        if (rest > half || (rest == half && (d & 1)))
+            ++d;
+        if (d == pow10_15) {
+            d = pow10_14;
+            ++e;
+        }
+        *digits = d;
+        *exponent = e;
+        return true;
+    }
+}
+
 // Weights as "%21.14lE " would print them, gathered into long runs for the
-// stream. to_chars rounds as printf does, without its multi-precision
-// path; a checkpoint then costs little next to the passes between.
+// stream. Values in the range of weights are formatted from their exact
+// digits above; the rest through to_chars, which rounds as printf does.
+// A checkpoint then costs little next to the passes between.
 class WeightWriter {
 public:
     explicit WeightWriter(rt::TextFile& f) : f_(f) {}
@@ -62,13 +123,12 @@ public:
     {
         if (used_ > sizeof buf_ - room)
             flush();
-        char digits[room];
-        const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific, 14);
-        const int len = static_cast<int>(r.ptr - digits);
-        for (int pad = len; pad < width; ++pad)
-            buf_[used_++] = ' ';
-        for (const char* p = digits; p != r.ptr; ++p)
-            buf_[used_++] = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+        uint64_t d;
+        int e;
+        if (fifteen_digits(v, &d, &e))
+            put_digits(v < 0, d, e);
+        else
+            put_other(v);
         buf_[used_++] = ' ';
     }
     void end_line()
@@ -87,6 +147,35 @@ public:
 private:
     static constexpr int width = 21;
     static constexpr std::size_t room = 32;  // one weight and its blank, at most
+
+    // " d.ddddddddddddddE+ee" or "-d.ddddddddddddddE-ee": the width exactly.
+    void put_digits(bool negative, uint64_t d, int e)
+    {
+        char* out = buf_ + used_;
+        out[0] = negative ? '-' : ' ';
+        for (int i = 16; i >= 3; --i) {
+            out[i] = static_cast<char>('0' + d % 10);
+            d /= 10;
+        }
+        out[1] = static_cast<char>('0' + d);
+        out[2] = '.';
+        out[17] = 'E';
+        out[18] = e < 0 ? '-' : '+';
+        const int a = e < 0 ? -e : e;
+        out[19] = static_cast<char>('0' + a / 10);
+        out[20] = static_cast<char>('0' + a % 10);
+        used_ += width;
+    }
+    void put_other(double v)
+    {
+        char digits[room];
+        const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific, 14);
+        const int len = static_cast<int>(r.ptr - digits);
+        for (int pad = len; pad < width; ++pad)
+            buf_[used_++] = ' ';
+        for (const char* p = digits; p != r.ptr; ++p)
+            buf_[used_++] = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+    }
 
     rt::TextFile& f_;
     char buf_[4096];

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "ffnet/ffwts.hpp"
 #include "fixture.hpp"
@@ -149,13 +153,31 @@ TEST(WeightsFile, HasItsLayoutAndReadsBack)
     free_weights(&w);
 }
 
+// The digits are worked out exactly for the range weights take and by the
+// library elsewhere: both must round as printf does, ties to even included.
 TEST(WeightsFile, WeightsAreWrittenAsPrintfWritesThem)
 {
-    const double values[] = {0.0, -0.0, 1.0, -1.0, 0.1, 2.0 / 3.0, -123456.789e-3, 1e-300, 4.9e-324, 1.7e308,
-                             9.999999999999995e-5, 5e-15, 1234567890123456789.0, -7.25e100, 0.5e-5};
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 2.0 / 3.0, -123456.789e-3, 1e-300, 4.9e-324, 1.7e308,
+                                  9.999999999999995e-5, 5e-15, 1234567890123456789.0, -7.25e100, 0.5e-5,
+                                  // ties at the fifteenth digit, halves and quarters
+                                  123456789012344.5, 123456789012345.5, -12345678901234.25, 12345678901234.75,
+                                  99999999999999.5, 999999999999999.5, 0.999999999999999944, 9.9999999999999995e-9};
+    for (int e = -10; e <= 16; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double v : {std::nextafter(p, 0.0), p, std::nextafter(p, 1e300)})
+            values.insert(values.end(), {v, -v});
+    }
+    std::mt19937_64 bits(5);
+    for (int i = 0; i < 6000; ++i) {
+        const uint64_t exponent = 1023 - 32 + bits() % 90;  // 2^-32 .. 2^57
+        const uint64_t pattern = (bits() & 0x800fffffffffffffull) | exponent << 52;
+        double v;
+        std::memcpy(&v, &pattern, sizeof v);
+        values.push_back(v);
+    }
     ScratchDir dir;
     PromptSession s;
-    const int n = static_cast<int>(std::size(values));
+    const int n = static_cast<int>(values.size());
     ff_setup_rec setup = make_setup(n - 1, 1, 1);
     weights_rec w = allocate_network_weights(setup);
     char head[64];
