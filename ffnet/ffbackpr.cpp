@@ -154,9 +154,19 @@ struct update_hidden_nodes {
             rest[k] = 1.0 - hj[k];
         }
         const factor_lanes fl(f);
-        for (int i = 0; i < rows; ++i, w += stride, p += stride) {
-            const double xi = x[i];
-            const lanes4d xv = {xi, xi, xi, xi};
+        // Two rows at a time share the loads of the node terms.
+        int i = 0;
+        for (; i + 2 <= rows; i += 2, w += 2 * stride, p += 2 * stride) {
+            const lanes4d x0 = {x[i], x[i], x[i], x[i]};
+            const lanes4d x1 = {x[i + 1], x[i + 1], x[i + 1], x[i + 1]};
+            for (int k = 0; k < q; ++k) {
+                blend4<unit_eta>(w + 4 * k, p + 4 * k, hidden_term<linear>(x0, d[k], hj[k], rest[k]), fl);
+                blend4<unit_eta>(w + stride + 4 * k, p + stride + 4 * k,
+                                 hidden_term<linear>(x1, d[k], hj[k], rest[k]), fl);
+            }
+        }
+        if (i < rows) {
+            const lanes4d xv = {x[i], x[i], x[i], x[i]};
             for (int k = 0; k < q; ++k)
                 blend4<unit_eta>(w + 4 * k, p + 4 * k, hidden_term<linear>(xv, d[k], hj[k], rest[k]), fl);
         }

@@ -1,8 +1,9 @@
 #include "ffnet/ffdispl.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <string_view>
+#include <cstring>
 
 #include "console/console.hpp"
 #include "engine_detail.hpp"
@@ -18,19 +19,35 @@ constexpr int bar_height = 5;      // cells
 constexpr int desired_bottom = 12;  // row
 constexpr int error_bottom = 19;    // row
 
+// A cell made whole, so that the run it joins is stored, and read back by
+// the console, in cell-sized pieces rather than byte by byte.
+con::Cell cell_of(uint8_t ch, uint8_t attr)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return std::bit_cast<con::Cell>(static_cast<uint16_t>(ch | attr << 8));
+    else
+        return {ch, attr};
+}
+
 // A bar of height cells of full block from bottom upward, light shade above.
 // Columns beyond the screen's edge are not drawn.
 void draw_bar(int col, int bottom, int height, uint8_t attr)
 {
     con::Cell cells[bar_height];
     for (int r = 0; r < bar_height; ++r)
-        cells[bar_height - 1 - r] = {r < height ? full_block : light_shade, attr};
+        cells[bar_height - 1 - r] = cell_of(r < height ? full_block : light_shade, attr);
     con::put_cells(col - 1, bottom - bar_height, cells, bar_height, true);
 }
 
 // Appends a count as "%3d" would print it.
 char* put_count(char* out, int v)
 {
+    if (v >= 0 && v < 1000) {
+        out[0] = v < 100 ? ' ' : static_cast<char>('0' + v / 100);
+        out[1] = v < 10 ? ' ' : static_cast<char>('0' + v / 10 % 10);
+        out[2] = static_cast<char>('0' + v % 10);
+        return out + 3;
+    }
     char digits[8];
     const auto r = std::to_chars(digits, digits + sizeof digits, v);
     for (auto n = r.ptr - digits; n < 3; ++n)
@@ -40,44 +57,36 @@ char* put_count(char* out, int v)
     return out;
 }
 
-// Text and counts as cells of one colour.
-con::Cell* put(con::Cell* out, std::string_view text, uint8_t attr)
+template <std::size_t n>
+char* put(char* out, const char (&text)[n])
 {
-    for (char c : text)
-        *out++ = {static_cast<uint8_t>(c), attr};
-    return out;
+    std::memcpy(out, text, n - 1);
+    return out + n - 1;
 }
 
-con::Cell* put_count(con::Cell* out, int v, uint8_t attr)
-{
-    char digits[8];
-    char* const end = put_count(digits, v);
-    return put(out, std::string_view(digits, static_cast<std::size_t>(end - digits)), attr);
-}
-
-// The two counter lines are rewritten for every item: built as cells and
-// written straight into the screen, as "Right:  %3d              Wrong: %3d"
+// The two counter lines are rewritten for every item: formatted by hand and
+// written straight into the cells, as "Right:  %3d              Wrong: %3d"
 // and "Last Right:  %3d         Last Wrong: %3d" at their places.
-void show_counts(int col, int row, std::string_view first, int a, std::string_view second, int b, uint8_t attr)
+template <std::size_t n1, std::size_t n2>
+void show_counts(int col, int row, const char (&first)[n1], int a, const char (&second)[n2], int b, uint8_t attr)
 {
-    con::Cell line[64];
-    con::Cell* p = put(line, first, attr);
-    p = put_count(p, a, attr);
-    p = put(p, second, attr);
-    p = put_count(p, b, attr);
-    con::put_cells(col - 1, row - 1, line, static_cast<int>(p - line), false);
+    char line[n1 + n2 + 16];
+    char* p = put(line, first);
+    p = put_count(p, a);
+    p = put(p, second);
+    p = put_count(p, b);
+    *p = '\0';
+    con::put_text(col - 1, row - 1, line, attr);
 }
 
 }  // namespace
 
 int16_t scale(float x)
 {
-    const double v = std::ceil(5.0 * static_cast<double>(x) - 0.5);
-    if (!(v >= 1.0))
-        return 0;
-    if (v > 5.0)
-        return 5;
-    return static_cast<int16_t>(v);
+    // ceil(v) >= m exactly when v > m - 1: the height is the number of the
+    // steps 0 .. 4 that v passes, which also gives 0 for NaN.
+    const double v = 5.0 * static_cast<double>(x) - 0.5;
+    return static_cast<int16_t>((v > 0.0) + (v > 1.0) + (v > 2.0) + (v > 3.0) + (v > 4.0));
 }
 
 void setup_screen(ff_setup_rec setup, training_display_rec d)

@@ -149,22 +149,36 @@ private:
     static constexpr std::size_t room = 32;  // one weight and its blank, at most
 
     // " d.ddddddddddddddE+ee" or "-d.ddddddddddddddE-ee": the width exactly.
+    // The digits come in pairs from four independent groups.
     void put_digits(bool negative, uint64_t d, int e)
     {
         char* out = buf_ + used_;
         out[0] = negative ? '-' : ' ';
-        for (int i = 16; i >= 3; --i) {
-            out[i] = static_cast<char>('0' + d % 10);
-            d /= 10;
-        }
-        out[1] = static_cast<char>('0' + d);
+        const auto high = static_cast<uint32_t>(d / 100'000'000);  // 7 digits
+        const auto low = static_cast<uint32_t>(d % 100'000'000);   // 8 digits
+        const uint32_t lead = high / 10'000;
+        out[1] = static_cast<char>('0' + lead / 100);
         out[2] = '.';
+        put_pair(out + 3, lead % 100);
+        put_four(out + 5, high % 10'000);
+        put_four(out + 9, low / 10'000);
+        put_four(out + 13, low % 10'000);
         out[17] = 'E';
         out[18] = e < 0 ? '-' : '+';
         const int a = e < 0 ? -e : e;
         out[19] = static_cast<char>('0' + a / 10);
         out[20] = static_cast<char>('0' + a % 10);
         used_ += width;
+    }
+    static void put_pair(char* out, uint32_t v)
+    {
+        out[0] = static_cast<char>('0' + v / 10);
+        out[1] = static_cast<char>('0' + v % 10);
+    }
+    static void put_four(char* out, uint32_t v)
+    {
+        put_pair(out, v / 100);
+        put_pair(out + 2, v % 100);
     }
     void put_other(double v)
     {

@@ -6,23 +6,30 @@ namespace con {
 
 void Screen::set_run(int x, int y, const Cell* c, int n)
 {
-    // Four cells at a time where they agree, then cell by cell: a run that
-    // is rewritten unchanged costs a few comparisons.
-    constexpr int chunk = 4;
+    // Whole pieces of four cells first, then cell by cell: put_text builds
+    // its runs in such pieces, so each comparison reads what one store wrote.
+    constexpr int piece = 4;
+    const auto same = [](const Cell* a, const Cell* b) { return std::memcmp(a, b, piece * sizeof(Cell)) == 0; };
     Cell* row = &cells_[y][x];
     int first = 0;
-    while (first + chunk <= n && std::memcmp(row + first, c + first, chunk * sizeof(Cell)) == 0)
-        first += chunk;
+    while (first + piece <= n && same(row + first, c + first))
+        first += piece;
     while (first < n && row[first] == c[first])
         ++first;
     if (first == n)
         return;
     int last = n - 1;
-    while (last - chunk >= first && std::memcmp(row + last - chunk + 1, c + last - chunk + 1, chunk * sizeof(Cell)) == 0)
-        last -= chunk;
+    const int pieces_end = n - n % piece;
+    while (last >= pieces_end && row[last] == c[last])
+        --last;
+    if (last == pieces_end - 1) {
+        while (last - piece >= first && same(row + last - piece + 1, c + last - piece + 1))
+            last -= piece;
+    }
     while (row[last] == c[last])
         --last;
-    std::memcpy(row + first, c + first, static_cast<std::size_t>(last - first + 1) * sizeof(Cell));
+    for (int i = first; i <= last; ++i)
+        row[i] = c[i];
     mark(y, x + first);
     mark(y, x + last);
 }
