@@ -180,8 +180,9 @@ void update_hidden_layer(const float* x, double* w, P* p, const double* delta, c
     using ffnet_detail::run_loop;
     const int rows = n_in + 1;
     int j = 0;
-    for (; j + 16 <= n_hid; j += 16)
-        run_loop<update_hidden_nodes<4, linear, unit_eta, P>>(x, w + j, p + j, n_hid, delta + j, h + j, rows, f);
+    // Eight nodes at a time: their terms and the factors stay in registers.
+    for (; j + 8 <= n_hid; j += 8)
+        run_loop<update_hidden_nodes<2, linear, unit_eta, P>>(x, w + j, p + j, n_hid, delta + j, h + j, rows, f);
     for (; j + 4 <= n_hid; j += 4)
         run_loop<update_hidden_nodes<1, linear, unit_eta, P>>(x, w + j, p + j, n_hid, delta + j, h + j, rows, f);
     if (j == n_hid)
