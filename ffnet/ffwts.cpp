@@ -1,6 +1,7 @@
 #include "ffnet/ffwts.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
@@ -68,6 +69,25 @@ struct powers_of_ten {
 };
 constexpr powers_of_ten pow10;
 
+// 10^k as the nearest double, for k from pow10_near_low: enough for the
+// binades that fifteen_digits accepts.
+constexpr int pow10_near_low = -9;
+constexpr double pow10_near[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4,
+                                 1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+// "00" to "99".
+struct digit_pairs {
+    char text[200];
+    constexpr digit_pairs() : text{}
+    {
+        for (int v = 0; v < 100; ++v) {
+            text[2 * v] = static_cast<char>('0' + v / 10);
+            text[2 * v + 1] = static_cast<char>('0' + v % 10);
+        }
+    }
+};
+constexpr digit_pairs pairs;
+
 bool fifteen_digits(double v, uint64_t* digits, int* exponent)
 {
     uint64_t bits;
@@ -78,7 +98,11 @@ bool fifteen_digits(double v, uint64_t* digits, int* exponent)
         return false;
     const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
     const int shift = 1075 - biased;  // |v| = m / 2^shift, shift from 2 to 79
-    int e = ((biased - 1023) * 78913) >> 18;  // floor(log10 2^b), or one less
+    // floor(log10 |v|): from the binary exponent, one too small or right;
+    // the nearest double to the next power of ten tells which. That can be
+    // wrong only next to the power itself, and the exact test below mends it.
+    int e = ((biased - 1023) * 78913) >> 18;
+    e += std::fabs(v) >= pow10_near[e + 1 - pow10_near_low];
     for (;;) {
         const int k = 14 - e;  // |v| 10^k has 15 digits before the point
         if (k < 0 || k > max_scale)
@@ -165,16 +189,10 @@ private:
         put_four(out + 13, low % 10'000);
         out[17] = 'E';
         out[18] = e < 0 ? '-' : '+';
-        const int a = e < 0 ? -e : e;
-        out[19] = static_cast<char>('0' + a / 10);
-        out[20] = static_cast<char>('0' + a % 10);
+        put_pair(out + 19, static_cast<uint32_t>(e < 0 ? -e : e));
         used_ += width;
     }
-    static void put_pair(char* out, uint32_t v)
-    {
-        out[0] = static_cast<char>('0' + v / 10);
-        out[1] = static_cast<char>('0' + v % 10);
-    }
+    static void put_pair(char* out, uint32_t v) { std::memcpy(out, pairs.text + 2 * v, 2); }
     static void put_four(char* out, uint32_t v)
     {
         put_pair(out, v / 100);
