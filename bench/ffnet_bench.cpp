@@ -23,7 +23,7 @@
 #include "console/headless.hpp"
 #include "console/terminal.hpp"
 #include "ffnet/ffbackpr.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 #ifdef LMW_HAVE_FANN
 #include <fann.h>

@@ -1,9 +1,10 @@
+// Inside the network engine: vectorised hot loops, node limits, the per-item training steps.
 #pragma once
 #include <cstring>
 
 #include "ffnet/ffdispl.hpp"
 #include "ffnet/ffeedfw.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/matrix.hpp"
 #include "util/vectors.hpp"
 

@@ -85,7 +85,8 @@ bool values_fit(const char* name, const float* row, int count)
         char text[64];
         const int width = std::snprintf(text, sizeof text, "%7.2f", static_cast<double>(row[k]));
         if (!std::isfinite(row[k]) || width != value_width) {
-            con::printf("\r\nValue %d of %s does not fit the training file format.", k + 1, name);
+            // The name (up to 64 characters) ends its row.
+            con::printf("\r\nValue %d of %s\r\ndoes not fit the training file format.", k + 1, name);
             cancel_message("\r\n\n");
             return false;
         }

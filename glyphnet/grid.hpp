@@ -1,3 +1,4 @@
+// Pattern grid sizes held within the buffer, so a foreign record cannot index outside it.
 #pragma once
 #include <algorithm>
 #include <cstdint>

@@ -17,11 +17,13 @@ namespace {
 constexpr const char* hit_key = "Hit key to continue: ";
 constexpr const char* cancel_key = "Press key to cancel: ";
 
-// "Problem opening file NAME." and the like.
-std::string problem_with(const char* doing, const char* name)
-{
-    return std::string("Problem ") + doing + " file " + name + ".";
-}
+// "Problem opening file NAME.", on one row.
+std::string opening_problem(const char* name) { return std::string("Problem opening file ") + name + "."; }
+
+// A name runs to 64 characters. In the messages of our own below it
+// follows at most 13 others on its row and the rest of the text takes the
+// next row, so no row reaches past column 80.
+std::string writing_problem(const char* name) { return std::string("Problem writing file\n") + name + "."; }
 
 struct closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -73,22 +75,22 @@ int16_t read_patterns(pattern_display_rec* rec, const char* name, pattern_rec* b
 {
     file_ptr file(std::fopen(rt::fs_name(name).c_str(), "rb"));
     if (!file) {
-        glyph_prompt::report(problem_with("opening", name).c_str(), hit_key);
+        glyph_prompt::report(opening_problem(name).c_str(), hit_key);
         return 0;
     }
     unsigned char header[pattern_block_bytes] = {};
     if (std::fread(header, 1, sizeof header, file.get()) < 4) {
         char text[96];
-        std::snprintf(text, sizeof text, "Pattern file %s is too short.", name);
+        std::snprintf(text, sizeof text, "Pattern file %s\nis too short.", name);
         glyph_prompt::report(text, cancel_key);
         return 0;
     }
     const int16_t rows = word_at(header);
     const int16_t cols = word_at(header + 2);
     if (rows < 1 || rows > max_pattern_rows || cols < 1 || cols > max_pattern_cols) {
-        char text[128];
-        std::snprintf(text, sizeof text, "Pattern file %s has %d rows and %d columns; at most %d and %d fit.", name, rows,
-                      cols, max_pattern_rows, max_pattern_cols);
+        char text[160];
+        std::snprintf(text, sizeof text, "Pattern file %s\nhas %d rows and %d columns; at most %d and %d fit.", name,
+                      rows, cols, max_pattern_rows, max_pattern_cols);
         glyph_prompt::report(text, cancel_key);
         return 0;
     }
@@ -104,8 +106,8 @@ int16_t read_patterns(pattern_display_rec* rec, const char* name, pattern_rec* b
         if (n == 0)
             break;
         if (count == pattern_blocks) {
-            char text[96];
-            std::snprintf(text, sizeof text, "Pattern file %s holds more than %d patterns.", name, pattern_blocks);
+            char text[128];
+            std::snprintf(text, sizeof text, "Pattern file %s\nholds more than %d patterns.", name, pattern_blocks);
             glyph_prompt::report(text, cancel_key);
             return 0;
         }
@@ -126,7 +128,7 @@ int16_t write_patterns(const pattern_display_rec* rec, const char* name, const p
 {
     rt::SaveFile file;
     if (!file.open(name)) {
-        glyph_prompt::report(problem_with("opening", name).c_str(), hit_key);
+        glyph_prompt::report(opening_problem(name).c_str(), hit_key);
         return 0;
     }
     unsigned char bytes[pattern_block_bytes] = {};
@@ -139,7 +141,7 @@ int16_t write_patterns(const pattern_display_rec* rec, const char* name, const p
         file.write(bytes, sizeof bytes);
     }
     if (!file.commit()) {
-        glyph_prompt::report(problem_with("writing", name).c_str(), hit_key);
+        glyph_prompt::report(writing_problem(name).c_str(), hit_key);
         return 0;
     }
     return 1;

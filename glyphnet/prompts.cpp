@@ -1,6 +1,7 @@
 #include "prompts.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/console.hpp"
 #include "util/prcs.hpp"
@@ -14,9 +15,15 @@ void read_line(char (&buf)[10])
 
 void report(const char* message, const char* prompt)
 {
-    const int row = std::min(con::where_y() + 2, 24);
+    const int lines = 1 + static_cast<int>(std::count(message, message + std::strlen(message), '\n'));
+    int row = std::min(con::where_y() + 2, con::screen_rows - lines);
     con::goto_xy(1, row);
-    con::put_str(message);
+    for (const char* p = message; *p; ++p) {
+        if (*p == '\n')
+            con::goto_xy(1, ++row);
+        else
+            con::put_char(*p);
+    }
     con::goto_xy(1, row + 1);
     con::put_str(prompt);
     wait_key();

@@ -1,5 +1,6 @@
+// The check that a setup's network inputs fit the cells of one pattern.
 #pragma once
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 namespace glyph_limits {
 

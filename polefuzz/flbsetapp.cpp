@@ -1,6 +1,6 @@
 #include "polefuzz/flbsetapp.hpp"
 
-#include "broom/brmsetvr.hpp"
+#include "setupapp/brm_items.hpp"
 #include "polefuzz/flbrmbal.hpp"
 #include "setupapp/limits.hpp"
 #include "setupapp/records.hpp"

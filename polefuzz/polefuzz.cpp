@@ -1,7 +1,7 @@
 #include "polefuzz/polefuzz.hpp"
 
 #include "broom/brmgame.hpp"
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "polefuzz/flbrmbal.hpp"
 #include "polefuzz/flbsetapp.hpp"
 #include "setupapp/notice.hpp"

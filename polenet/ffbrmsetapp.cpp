@@ -1,6 +1,6 @@
 #include "polenet/ffbrmsetapp.hpp"
 
-#include "broom/brmsetvr.hpp"
+#include "setupapp/brm_items.hpp"
 #include "polenet/ffbrmrun.hpp"
 #include "setupapp/listdlg.hpp"
 

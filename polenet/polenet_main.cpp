@@ -1,7 +1,7 @@
 #include "polenet/polenet.hpp"
 
 #include "broom/brmgame.hpp"
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "polenet/ffbrmctr.hpp"
 #include "polenet/ffbrmrun.hpp"
 #include "polenet/ffbrmsetapp.hpp"

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "setupapp/dialogs.hpp"
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
+#include "field_bytes.hpp"
 
 const char color_names[color_count][color_name_size] = {
     "Black       ", "Blue        ", "Green       ", "Cyan        ", "Red         ", "Magenta     ",
@@ -18,19 +19,8 @@ namespace {
 
 constexpr int max_field_width = 80;
 
-template <typename T>
-T load(const void* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <typename T>
-void store(void* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
+using field_bytes::load;
+using field_bytes::store;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 #include "tui/controls.hpp"
 #include "tui/filedialog.hpp"
 #include "tui/msgbox.hpp"

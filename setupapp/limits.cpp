@@ -8,23 +8,12 @@
 #include <limits>
 
 #include "setupapp/dataitems.hpp"
+#include "field_bytes.hpp"
 
 namespace {
 
-// Fields are packed and may be misaligned: byte copies only.
-template <typename T>
-T load(const void* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <typename T>
-void store(void* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
+using field_bytes::load;
+using field_bytes::store;
 
 // The whole numbers within the item's limits that the field can hold.
 template <typename T>

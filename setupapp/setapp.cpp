@@ -6,7 +6,7 @@
 
 #include "console/console.hpp"
 #include "setupapp/dialogs.hpp"
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 #include "tui/controls.hpp"
 #include "tui/msgbox.hpp"
 #include "tui/window.hpp"

@@ -1,3 +1,4 @@
+// Decoding the bytes a terminal sends into key and mouse events in the PC form.
 #pragma once
 #include <chrono>
 #include <optional>

@@ -1,3 +1,4 @@
+// Curses colours and styles for a PC attribute, by the terminal's colour count.
 #pragma once
 #include <cstdint>
 

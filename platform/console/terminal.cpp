@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <langinfo.h>
 #include <termios.h>
@@ -20,6 +21,7 @@
 #include "palette.hpp"
 #include "runtime/cp437.hpp"
 #include "terminfo.hpp"
+#include "wordwrap.hpp"
 
 // Last: curses defines function-like macros (clear, erase, refresh...) that
 // would rewrite the console's own declarations above.
@@ -294,7 +296,10 @@ void TerminalBackend::show_message()
     werase(stdscr);
     curs_set(0);
     shape_shown_ = 0;
-    mvwaddnstr(stdscr, 0, 0, small_message, -1);
+    // Whole words on each row of a narrow terminal, as many rows as it has.
+    const std::vector<std::string> rows = term::word_rows(small_message, COLS);
+    for (int y = 0; y < LINES && y < static_cast<int>(rows.size()); ++y)
+        mvwaddnstr(stdscr, y, 0, rows[static_cast<std::size_t>(y)].c_str(), -1);
     wrefresh(stdscr);
 }
 

@@ -1,3 +1,4 @@
+// Whether TERM's terminal can place the cursor, from its description alone.
 #pragma once
 
 namespace con::term {

@@ -1,3 +1,4 @@
+// The running graphics' pages, for the parts of the graphics layer that read them.
 #pragma once
 #include "framebuffer.hpp"
 

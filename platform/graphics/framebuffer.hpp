@@ -1,3 +1,4 @@
+// The pages of a VGA mode as colour indices, with the active and the visual page.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Writing an RGB image as a PNG file.
 #pragma once
 #include <cstdint>
 #include <string>

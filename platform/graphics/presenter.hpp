@@ -1,3 +1,4 @@
+// What shows the visual page: the presenter interface and the SDL window behind it.
 #pragma once
 #include <memory>
 #include <utility>

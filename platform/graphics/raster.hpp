@@ -1,3 +1,4 @@
+// Drawing primitives on one clipped page: pixels, lines, ellipses, text and fills.
 #pragma once
 #include <cstdint>
 #include <string_view>

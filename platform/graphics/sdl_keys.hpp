@@ -1,3 +1,4 @@
+// The window's keys in PC form, and whether SDL's video driver can show a window at all.
 #pragma once
 #include <SDL_keycode.h>
 

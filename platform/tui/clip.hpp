@@ -1,3 +1,4 @@
+// Where a view may draw: inside its owners, not under views above it, within the redraw limit.
 #pragma once
 #include <vector>
 

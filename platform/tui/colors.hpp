@@ -1,3 +1,4 @@
+// The framework's colour attributes, one per kind of view and state.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The framework's event source: queued events first, then console keys and mouse.
 #pragma once
 #include "tui/event.hpp"
 

@@ -1,3 +1,4 @@
+// Hot letters marked with tildes in labels and menu texts: the letter, the plain text, lengths.
 #pragma once
 #include <string>
 

@@ -46,6 +46,10 @@ TMenuItem* step(const TMenu* m, const TMenuItem* item, bool forward)
     return all[(i + (forward ? 1 : all.size() - 1)) % all.size()];
 }
 
+// Stepping from no entry gives the first.
+TMenuItem* firstItem(const TMenu* m) { return step(m, nullptr, true); }
+TMenuItem* lastItem(const TMenu* m) { return step(m, firstItem(m), false); }
+
 TMenuItem* findHot(const TMenu* m, char c)
 {
     for (TMenuItem* p = m->items; p; p = p->next)
@@ -68,6 +72,28 @@ TMenuItem* findKey(const TMenu* m, uint16_t keyCode)
         }
     }
     return nullptr;
+}
+
+// The bar entry that an Alt letter or its own key code opens.
+TMenuItem* findSubMenu(const TMenu* m, uint16_t keyCode)
+{
+    char c = getAltChar(keyCode);
+    if (TMenuItem* p = c ? findHot(m, c) : nullptr)
+        return p;
+    for (TMenuItem* p = m->items; p; p = p->next)
+        if (selectable(p) && p->subMenu && p->keyCode == keyCode)
+            return p;
+    return nullptr;
+}
+
+char upper(uint8_t ch) { return static_cast<char>(std::toupper(ch)); }
+
+void postCommand(TView& v, uint16_t command)
+{
+    TEvent e;
+    e.what = evCommand;
+    e.message = {command, nullptr};
+    v.putEvent(e);
 }
 
 }  // namespace
@@ -115,15 +141,25 @@ TMenu::~TMenu()
 }
 
 TMenuView::TMenuView(const TRect& bounds, TMenu* aMenu, TMenuView* aParent)
-    : TView(bounds), menu(aMenu), parentMenu(aParent)
+    : TGroup(bounds), menu(aMenu), parentMenu(aParent)
 {
+}
+
+void TMenuView::endMenu(uint16_t command)
+{
+    if (command)
+        postCommand(*this, command);
+    TMenuView* top = this;
+    while (top->parentMenu)
+        top = top->parentMenu;
+    top->endModal(cmCancel);
 }
 
 // TMenuBox
 
 TMenuBox::TMenuBox(const TRect& bounds, TMenu* aMenu, TMenuView* aParent) : TMenuView(bounds, aMenu, aParent)
 {
-    current = defaultItem(aMenu);
+    currentItem = defaultItem(aMenu);
 }
 
 TRect TMenuBox::boundsFor(const TMenu* m, TPoint at, const TRect& limits)
@@ -166,7 +202,7 @@ void TMenuBox::draw()
             b.putChar(0, '\xc3');
             b.putChar(w - 1, '\xb4');
         } else {
-            bool sel = p == current;
+            bool sel = p == currentItem;
             uint8_t attr = sel ? menuSelected : menuNormal;
             b.moveChar(0, '\xb3', menuNormal, 1);
             b.moveChar(1, ' ', attr, w - 2);
@@ -182,6 +218,44 @@ void TMenuBox::draw()
     bottom.putChar(0, '\xc0');
     bottom.putChar(w - 1, '\xd9');
     writeLine(0, size.y - 1, w, 1, bottom);
+}
+
+void TMenuBox::handleEvent(TEvent& event)
+{
+    TView::handleEvent(event);
+    TMenuItem* chosen = nullptr;
+    if (event.what == evMouseDown) {
+        if (!mouseInView(event.mouse.where))
+            return;
+        chosen = itemAt(makeLocal(event.mouse.where).y);
+    } else if (event.what == evKeyDown) {
+        uint16_t key = event.keyDown.keyCode;
+        uint8_t ch = event.keyDown.charScan.charCode;
+        if (key == kbUp || key == kbDown)
+            moveTo(step(menu, currentItem, key == kbDown));
+        else if (key == kbHome)
+            moveTo(firstItem(menu));
+        else if (key == kbEnd)
+            moveTo(lastItem(menu));
+        else if (key == kbEnter)
+            chosen = currentItem;
+        else if (ch > ' ')
+            chosen = findHot(menu, upper(ch));
+        else
+            return;  // Esc, Left, Right and Alt letters are the bar's
+    } else {
+        return;
+    }
+    // A key or click in the box never reaches the bar, even when it chooses nothing.
+    clearEvent(event);
+    if (selectable(chosen) && !chosen->subMenu)
+        endMenu(chosen->command);
+}
+
+void TMenuBox::moveTo(TMenuItem* p)
+{
+    currentItem = p;
+    drawView();
 }
 
 // TMenuBar
@@ -227,7 +301,7 @@ void TMenuBar::draw()
         int x = itemColumn(p);
         if (x < 0)
             continue;
-        bool sel = active_ && p == current;
+        bool sel = active_ && p == currentItem;
         uint8_t attr = sel ? menuSelected : menuNormal;
         b.moveChar(x, ' ', attr, tui::cstrlen(p->name) + 2);
         b.moveCStr(x + 1, p->name, attr, sel ? menuSelectedHot : menuHot);
@@ -240,150 +314,127 @@ void TMenuBar::handleEvent(TEvent& event)
     TView::handleEvent(event);
     if (!menu)
         return;
-    uint16_t command = 0;
+    if (active_)
+        handleOpen(event);
+    else
+        handleClosed(event);
+}
+
+void TMenuBar::handleClosed(TEvent& event)
+{
     switch (event.what) {
     case evMouseDown:
         if (!mouseInView(event.mouse.where))
             return;
         if (TMenuItem* p = itemAtColumn(makeLocal(event.mouse.where).x))
-            command = run(p, true);
+            run(p, true);
         clearEvent(event);
         break;
-    case evKeyDown: {
-        char c = getAltChar(event.keyDown.keyCode);
-        TMenuItem* sub = c ? findHot(menu, c) : nullptr;
-        for (TMenuItem* p = menu->items; !sub && p; p = p->next)
-            if (selectable(p) && p->subMenu && p->keyCode == event.keyDown.keyCode)
-                sub = p;
-        if (sub) {
-            command = run(sub, true);
+    case evKeyDown:
+        if (TMenuItem* sub = findSubMenu(menu, event.keyDown.keyCode)) {
+            run(sub, true);
             clearEvent(event);
         } else if (TMenuItem* p = findKey(menu, event.keyDown.keyCode)) {
-            command = p->command;
+            postCommand(*this, p->command);
             clearEvent(event);
         }
         break;
-    }
     case evCommand:
         if (event.message.command == cmMenu) {
-            command = run(nullptr, false);
+            run(nullptr, false);
             clearEvent(event);
         }
         break;
     default:
         break;
     }
-    if (command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message = {command, nullptr};
-        putEvent(e);
-    }
 }
 
-uint16_t TMenuBar::run(TMenuItem* start, bool open)
+void TMenuBar::run(TMenuItem* start, bool open)
 {
-    TGroup* host = owner;
-    if (!host)
-        return 0;
-    current = start ? start : defaultItem(menu);
-    if (!current)
-        return 0;
+    if (!owner)
+        return;
+    currentItem = start ? start : defaultItem(menu);
+    if (!currentItem)
+        return;
     active_ = true;
     drawView();
-    TMenuBox* box = nullptr;
-    auto closeBox = [&box] {
-        delete box;  // leaves the host, which redraws what it covered
-        box = nullptr;
-    };
-    auto openBox = [&] {
-        closeBox();
-        if (!current || !current->subMenu)
-            return;
-        TPoint at{origin.x + itemColumn(current), origin.y + 1};
-        box = new TMenuBox(TMenuBox::boundsFor(current->subMenu, at, host->getExtent()), current->subMenu, this);
-        host->insert(box);
-    };
-    auto moveBar = [&](TMenuItem* p) {
-        current = p;
-        drawView();
-        if (box)
-            openBox();
-    };
     if (open)
         openBox();
-
-    uint16_t result = 0;
-    bool done = false;
-    while (!done) {
-        TEvent e;
-        getEvent(e);
-        if (e.what == evCommand) {
-            // A status line command closes the menu and is served after it.
-            if (e.message.command != cmMenu)
-                putEvent(e);
-            done = true;
-        } else if (e.what == evMouseDown) {
-            if (box && box->mouseInView(e.mouse.where)) {
-                TMenuItem* p = box->itemAt(box->makeLocal(e.mouse.where).y);
-                if (selectable(p) && !p->subMenu) {
-                    result = p->command;
-                    done = true;
-                }
-            } else if (mouseInView(e.mouse.where)) {
-                if (TMenuItem* p = itemAtColumn(makeLocal(e.mouse.where).x)) {
-                    current = p;
-                    drawView();
-                    openBox();
-                }
-            } else {
-                done = true;
-            }
-        } else if (e.what == evKeyDown) {
-            uint16_t key = e.keyDown.keyCode;
-            char alt = getAltChar(key);
-            uint8_t ch = e.keyDown.charScan.charCode;
-            if (key == kbEsc) {
-                done = true;
-            } else if (key == kbLeft || key == kbRight) {
-                moveBar(step(menu, current, key == kbRight));
-            } else if (alt && findHot(menu, alt)) {
-                current = findHot(menu, alt);
-                drawView();
-                openBox();
-            } else if (box) {
-                if (key == kbUp || key == kbDown) {
-                    box->current = step(box->menu, box->current, key == kbDown);
-                    box->drawView();
-                } else if (key == kbHome || key == kbEnd) {
-                    TMenuItem* firstItem = step(box->menu, nullptr, true);
-                    box->current = key == kbHome ? firstItem : step(box->menu, firstItem, false);
-                    box->drawView();
-                } else if (key == kbEnter) {
-                    if (box->current && !box->current->subMenu) {
-                        result = box->current->command;
-                        done = true;
-                    }
-                } else if (ch > ' ') {
-                    TMenuItem* p = findHot(box->menu, static_cast<char>(std::toupper(ch)));
-                    if (p && !p->subMenu) {
-                        result = p->command;
-                        done = true;
-                    }
-                }
-            } else if (key == kbDown || key == kbEnter) {
-                openBox();
-            } else if (ch > ' ') {
-                if (TMenuItem* p = findHot(menu, static_cast<char>(std::toupper(ch)))) {
-                    current = p;
-                    drawView();
-                    openBox();
-                }
-            }
-        }
-    }
+    owner->execView(this);
     closeBox();
     active_ = false;
     drawView();
-    return result;
+}
+
+// The open menu: the box has the first word, the bar takes what it leaves.
+void TMenuBar::handleOpen(TEvent& event)
+{
+    if (box_)
+        box_->handleEvent(event);
+    switch (event.what) {
+    case evCommand:
+        // A status line command closes the menu and is served after it.
+        if (event.message.command != cmMenu)
+            putEvent(event);
+        endMenu(0);
+        clearEvent(event);
+        break;
+    case evMouseDown:
+        if (!mouseInView(event.mouse.where))
+            endMenu(0);
+        else if (TMenuItem* p = itemAtColumn(makeLocal(event.mouse.where).x))
+            moveTo(p, true);
+        clearEvent(event);
+        break;
+    case evKeyDown:
+        handleOpenKey(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMenuBar::handleOpenKey(TEvent& event)
+{
+    uint16_t key = event.keyDown.keyCode;
+    char alt = getAltChar(key);
+    uint8_t ch = event.keyDown.charScan.charCode;
+    if (key == kbEsc)
+        endMenu(0);
+    else if (key == kbLeft || key == kbRight)
+        moveTo(step(menu, currentItem, key == kbRight), box_ != nullptr);
+    else if (TMenuItem* p = alt ? findHot(menu, alt) : nullptr)
+        moveTo(p, true);
+    else if (key == kbDown || key == kbEnter)
+        openBox();  // an open box has taken these
+    else if (TMenuItem* q = ch > ' ' ? findHot(menu, upper(ch)) : nullptr)
+        moveTo(q, true);
+    else
+        return;
+    clearEvent(event);
+}
+
+void TMenuBar::moveTo(TMenuItem* p, bool open)
+{
+    currentItem = p;
+    drawView();
+    if (open)
+        openBox();
+}
+
+void TMenuBar::openBox()
+{
+    closeBox();
+    if (!currentItem || !currentItem->subMenu)
+        return;
+    TPoint at{origin.x + itemColumn(currentItem), origin.y + 1};
+    box_ = new TMenuBox(TMenuBox::boundsFor(currentItem->subMenu, at, owner->getExtent()), currentItem->subMenu, this);
+    owner->insert(box_);
+}
+
+void TMenuBar::closeBox()
+{
+    delete box_;  // leaves the owner, which redraws what it covered
+    box_ = nullptr;
 }

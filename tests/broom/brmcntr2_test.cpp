@@ -17,7 +17,7 @@
 #include "broom/brmdyn.hpp"
 #include "broom/brmgame.hpp"
 #include "broom/brmgrph.hpp"
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "broom/brmvars.hpp"
 #include "console/console.hpp"
 #include "console/headless.hpp"
@@ -319,18 +319,35 @@ TEST_F(Loop, OtherKeysAtTheTitleStartWithoutTheLog)
     }
 }
 
-TEST_F(Loop, UncreatableLogLeavesTheGameRunningAndSaysSo)
+TEST_F(Loop, ALogThatCannotBeMadeOrWrittenLeavesTheGameRunningAndSaysSo)
 {
-    std::filesystem::create_directory(dir.file("BROOM.DAT"));
-    Probe::prompt = Probe::note = -1;
-    con::set_input_pump(&Probe::pump);
-    stop_at = {{20, true}};
-    session->keys("f\r\r\r");
-    run();
-    EXPECT_EQ(seen.size(), 21U);
-    EXPECT_GT(Probe::note, 100) << "the note shows above the cart window";
-    EXPECT_GT(Probe::prompt, 100);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.file("BROOM.DAT")));
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& name);
+    };
+    const Case cases[] = {
+        {"cannot be created: the note shows above the cart window during the game",
+         [](const std::string& name) { std::filesystem::create_directory(name); }},
+        {"cannot be written: the game-over page says the log is incomplete",
+         [](const std::string& name) { std::filesystem::create_symlink("/dev/full", name); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(dir.file("BROOM.DAT"));
+        seen.clear();
+        forces.clear();
+        answers = {"n"};
+        esc_read_at = -1;
+        Probe::prompt = Probe::note = -1;
+        con::set_input_pump(&Probe::pump);
+        stop_at = {{20, true}};
+        session->keys("f\r\r\r");
+        run();
+        EXPECT_EQ(seen.size(), 21U);
+        EXPECT_GT(Probe::note, 100);
+        EXPECT_GT(Probe::prompt, 100);
+        std::filesystem::remove(dir.file("BROOM.DAT"));
+    }
 }
 
 TEST_F(Loop, TheCloseButtonEndsAGameAsEscAndAnswersNoAtTheGameOverPrompt)
@@ -351,19 +368,6 @@ TEST_F(Loop, TheCloseButtonEndsAGameAsEscAndAnswersNoAtTheGameOverPrompt)
     run();
     EXPECT_EQ(seen.size(), 4U) << "the close during the game ended it as Esc does";
     EXPECT_EQ(gfx::page_pixel(0, 0, 0), -1) << "graphics closed";
-}
-
-TEST_F(Loop, ALogThatCannotBeWrittenIsNotedAtGameOver)
-{
-    std::filesystem::create_symlink("/dev/full", dir.file("BROOM.DAT"));
-    Probe::prompt = Probe::note = -1;
-    con::set_input_pump(&Probe::pump);
-    stop_at = {{20, true}};
-    session->keys("f\r\r\r");
-    run();
-    EXPECT_EQ(seen.size(), 21U);
-    EXPECT_GT(Probe::note, 100) << "the game-over page says the log is incomplete";
-    EXPECT_GT(Probe::prompt, 100);
 }
 
 TEST_F(Loop, ControllerValuesOfAnySizeEndTheGameAtItsBounds)

@@ -7,7 +7,7 @@
 
 #include "console/backend.hpp"
 #include "console/headless.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/scratch.hpp"
 
 namespace ffnet_test {

@@ -121,7 +121,6 @@ TEST(CreateTrainingFile, RefusesBlankNamesBadCountsEscAndBadSeriesWritingNothing
     dir.write("IN.FDT", series_text(1962, 1, ramp(30, 10.0, 2.0)));
     dir.write("OUT.FDT", series_text(1962, 1, ramp(30, 1000.0, 1.0)));
     dir.write("SHORT.FDT", series_text(1962, 1, ramp(23, 1.0, 1.0)));
-    dir.write("WIDE.FDT", series_text(1962, 1, ramp(30, 9990.0, 1.0)));
     struct Case {
         const char* what;
         void (*change)(Fixture&);
@@ -151,8 +150,6 @@ TEST(CreateTrainingFile, RefusesBlankNamesBadCountsEscAndBadSeriesWritingNothing
          "Insufficient data in file SHORT.FDT to process 24 items."},
         {"missing series", [](Fixture& f) { set_name(f.rec.output_series[0].file_name, "NONE.FDT"); }, "  ",
          "NONE.FDT"},
-        {"value too wide", [](Fixture& f) { set_name(f.rec.input_series[0].file_name, "WIDE.FDT"); }, "  ",
-         "Value 11 of WIDE.FDT does not fit the training file format."},
         {"training file to a full device", [](Fixture& f) { set_name(f.setup.training_file_name, "/dev/full"); },
          "  ", "Problem writing output file /dev/full."},
     };
@@ -167,5 +164,43 @@ TEST(CreateTrainingFile, RefusesBlankNamesBadCountsEscAndBadSeriesWritingNothing
         EXPECT_TRUE(dir.read("F.TRN").empty()) << c.what;
         EXPECT_TRUE(dir.read("F.TST").empty()) << c.what;
         EXPECT_FALSE(s->shown_anywhere("Done.")) << c.what;
+    }
+}
+
+// Refusals of our own with the longest series name a record holds, or the
+// widest numbers, are read whole: no row of them runs past column 80.
+TEST(CreateTrainingFile, LongRefusalsKeepEveryRowWithinTheScreen)
+{
+    Session s;
+    ScratchDir dir;
+    const std::string wide = std::string(60, 'W') + ".FDT";
+    dir.write("IN.FDT", series_text(1962, 1, ramp(30, 10.0, 2.0)));
+    dir.write("OUT.FDT", series_text(1962, 1, ramp(30, 1000.0, 1.0)));
+    dir.write(wide, series_text(1962, 1, ramp(30, 9990.0, 1.0)));
+    struct Case {
+        const char* what;
+        void (*change)(Fixture&, const std::string& wide);
+        std::string keys;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"value too wide", [](Fixture& f, const std::string& w) { set_name(f.rec.input_series[0].file_name, w); },
+         "  ", {"Value 11 of " + wide, "does not fit the training file format.", "", "Press key to cancel:"}},
+        {"point counts",
+         [](Fixture& f, const std::string&) { f.rec.no_of_training_points = f.rec.no_of_test_points = -32768; }, " ",
+         {"-32768 training and -32768 look-ahead points: a series holds at most 128.", "", "Press key to cancel:"}},
+        {"series counts",
+         [](Fixture& f, const std::string&) { f.rec.no_of_input_nodes = f.rec.no_of_output_nodes = -32768; }, " ",
+         {"Series counts -32768 and -32768 are outside 1..10 and 1..5.", "", "Press key to cancel:"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.change(f, wide);
+        s->waits.clear();
+        s->keys(c.keys);
+        create_training_file(f.setup, f.rec);
+        EXPECT_TRUE(s->shown_rows(c.rows)) << c.what;
+        EXPECT_EQ(s->pending(), 0u) << c.what;
+        EXPECT_TRUE(dir.read("F.TRN").empty()) << c.what;
     }
 }

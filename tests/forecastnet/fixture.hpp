@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "support/files.hpp"
 #include "support/recording_console.hpp"
 #include "util/scratch.hpp"

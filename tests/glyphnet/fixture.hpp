@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "glyphnet/patterns.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "support/files.hpp"
 #include "support/recording_console.hpp"
 #include "util/scratch.hpp"

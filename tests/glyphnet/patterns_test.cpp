@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "fixture.hpp"
 #include "glyphnet/pattern_display.hpp"
 #include "glyphnet/patterns.hpp"
@@ -108,35 +110,43 @@ TEST(PatternFile, RefusesFilesThatDoNotFitAndLeavesRecordAndBufferAlone)
     Session s;
     ScratchDir dir;
     pattern_rec blank{};
+    // The longest name a setup holds: the message must still be read whole,
+    // also from the bottom of the screen.
+    const std::string name = std::string(60, 'P') + ".DAT";
+    const std::string first = "Pattern file " + name;
     struct Case {
         const char* what;
         std::string bytes;
-        std::string message;
+        std::string second;  // the row below the name
     };
     const Case cases[] = {
-        {"3 bytes", std::string("\x05\x00\x05", 3), "Pattern file P.DAT is too short."},
-        {"empty", std::string(), "Pattern file P.DAT is too short."},
-        {"13 rows", pattern_file(13, 10, {blank}), "Pattern file P.DAT has 13 rows and 10 columns; at most 12 and 10 fit."},
-        {"11 columns", pattern_file(12, 11, {blank}), "Pattern file P.DAT has 12 rows and 11 columns; at most 12 and 10 fit."},
-        {"negative rows", pattern_file(-3, 10, {blank}), "Pattern file P.DAT has -3 rows and 10 columns; at most 12 and 10 fit."},
-        {"no columns", pattern_file(4, 0, {blank}), "Pattern file P.DAT has 4 rows and 0 columns; at most 12 and 10 fit."},
-        {"9 blocks", pattern_file(2, 2, std::vector<pattern_rec>(9, blank)), "Pattern file P.DAT holds more than 8 patterns."},
+        {"3 bytes", std::string("\x05\x00\x05", 3), "is too short."},
+        {"empty", std::string(), "is too short."},
+        {"13 rows", pattern_file(13, 10, {blank}), "has 13 rows and 10 columns; at most 12 and 10 fit."},
+        {"11 columns", pattern_file(12, 11, {blank}), "has 12 rows and 11 columns; at most 12 and 10 fit."},
+        {"negative rows", pattern_file(-32768, 10, {blank}), "has -32768 rows and 10 columns; at most 12 and 10 fit."},
+        {"no columns", pattern_file(4, 0, {blank}), "has 4 rows and 0 columns; at most 12 and 10 fit."},
+        {"9 blocks", pattern_file(2, 2, std::vector<pattern_rec>(9, blank)), "holds more than 8 patterns."},
     };
     for (const Case& c : cases) {
-        dir.write("P.DAT", c.bytes);
-        pattern_display_rec rec = geometry(10, 10, 5);
-        pattern_buffer b = marked_buffer(rec);
-        pattern_buffer before = marked_buffer(rec);
-        con::clear();
-        con::goto_xy(1, 3);
-        s->keys("x");
-        EXPECT_EQ(read_patterns(&rec, "P.DAT", b.get()), 0) << c.what;
-        EXPECT_EQ(row(5), c.message) << c.what;
-        EXPECT_EQ(row(6), "Press key to cancel:") << c.what;
-        EXPECT_EQ(s->pending(), 0u) << c.what;
-        EXPECT_EQ(rec.no_of_rows, 10);
-        EXPECT_EQ(rec.no_of_patterns, 5);
-        EXPECT_TRUE(same_blocks(b.get(), before.get())) << c.what;
+        for (int cursor_row : {3, 24}) {
+            dir.write(name, c.bytes);
+            pattern_display_rec rec = geometry(10, 10, 5);
+            pattern_buffer b = marked_buffer(rec);
+            pattern_buffer before = marked_buffer(rec);
+            con::clear();
+            con::goto_xy(1, cursor_row);
+            s->keys("x");
+            EXPECT_EQ(read_patterns(&rec, name.c_str(), b.get()), 0) << c.what;
+            const int top = cursor_row == 3 ? 5 : 23;  // the prompt ends on row 25 at the latest
+            EXPECT_EQ(row(top), first) << c.what << " from row " << cursor_row;
+            EXPECT_EQ(row(top + 1), c.second) << c.what << " from row " << cursor_row;
+            EXPECT_EQ(row(top + 2), "Press key to cancel:") << c.what << " from row " << cursor_row;
+            EXPECT_EQ(s->pending(), 0u) << c.what;
+            EXPECT_EQ(rec.no_of_rows, 10);
+            EXPECT_EQ(rec.no_of_patterns, 5);
+            EXPECT_TRUE(same_blocks(b.get(), before.get())) << c.what;
+        }
     }
 }
 
@@ -171,11 +181,17 @@ TEST(PatternFile, ReportsFilesThatCannotBeOpenedOrCreated)
     EXPECT_EQ(write_patterns(&rec, "no/such/dir/P.DAT", b.get()), 0);
     EXPECT_EQ(row(7), "Problem opening file no/such/dir/P.DAT.");
     EXPECT_EQ(row(8), "Hit key to continue:");
+    // A write that fails names the file on a row of its own: the longest
+    // name fits there.
+    const std::string full = std::string(60, 'F') + ".DAT";
+    ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
     con::clear();
     con::goto_xy(1, 5);
     s->keys("x");
-    EXPECT_EQ(write_patterns(&rec, "/dev/full", b.get()), 0);
-    EXPECT_EQ(row(7), "Problem writing file /dev/full.");
+    EXPECT_EQ(write_patterns(&rec, full.c_str(), b.get()), 0);
+    EXPECT_EQ(row(7), "Problem writing file");
+    EXPECT_EQ(row(8), full + ".");
+    EXPECT_EQ(row(9), "Hit key to continue:");
     EXPECT_EQ(s->pending(), 0u);
 }
 

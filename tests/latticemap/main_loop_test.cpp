@@ -10,7 +10,7 @@
 #include "latticemap/feeder.hpp"
 #include "latticemap/latticemap.hpp"
 #include "latticemap/slfgraph.hpp"
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 #include "setupapp/setapp.hpp"
 #include "util/grset.hpp"
 #include "util/scratch.hpp"

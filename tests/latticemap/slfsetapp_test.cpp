@@ -15,7 +15,7 @@
 #include "latticemap/feeder.hpp"
 #include "latticemap/latticemap.hpp"
 #include "latticemap/slfsetapp.hpp"
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 #include "setupapp/setapp.hpp"
 #include "support/foreign_record.hpp"
 #include "util/scratch.hpp"

@@ -8,7 +8,7 @@
 #include "console/headless.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/headless.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "support/files.hpp"
 #include "util/scratch.hpp"
 

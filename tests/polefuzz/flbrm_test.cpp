@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "console/console.hpp"
 #include "console/headless.hpp"
 #include "graphics/graphics.hpp"

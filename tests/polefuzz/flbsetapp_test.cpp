@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "console/console.hpp"
 #include "console/headless.hpp"
 #include "graphics/headless.hpp"
 #include "polefuzz/flbrmbal.hpp"
 #include "polefuzz/flbsetapp.hpp"
 #include "polefuzz/polefuzz.hpp"
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 #include "setupapp/setapp.hpp"
 #include "support/foreign_record.hpp"
 #include "util/scratch.hpp"

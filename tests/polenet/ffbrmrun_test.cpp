@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "broom/brmvars.hpp"
 #include "fixture.hpp"
 #include "graphics/headless.hpp"

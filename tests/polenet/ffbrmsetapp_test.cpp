@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "console/console.hpp"
 #include "fixture.hpp"
 #include "polenet/ffbrmrun.hpp"
 #include "polenet/polenet.hpp"
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 
 using namespace polenet_test;
 

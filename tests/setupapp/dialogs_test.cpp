@@ -10,7 +10,7 @@
 #include "harness.hpp"
 #include "setupapp/dataitems.hpp"
 #include "setupapp/dialogs.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "tui/filedialog.hpp"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harness.hpp"
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 #include "setupapp/setapp.hpp"
 
 namespace fs = std::filesystem;

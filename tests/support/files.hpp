@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 namespace test_support {
 

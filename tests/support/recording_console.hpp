@@ -60,6 +60,22 @@ public:
         return false;
     }
 
+    // True when some recorded screen had the lines on consecutive rows,
+    // each row holding its line from column 1 and nothing more: a line
+    // that ran on into the next row does not match.
+    bool shown_rows(const std::vector<std::string>& lines) const
+    {
+        for (const Screen& s : waits)
+            for (std::size_t top = 1; top + lines.size() <= s.size(); ++top) {
+                std::size_t i = 0;
+                while (i < lines.size() && s[top + i] == lines[i])
+                    ++i;
+                if (i == lines.size())
+                    return true;
+            }
+        return false;
+    }
+
     // The last three recorded screens, to stderr.
     void dump() const
     {

@@ -1,7 +1,8 @@
+// Cart-and-broom games in graphics, steered by the arrow keys or by a controller function.
 #pragma once
 
 #include "broom/brmdyn.hpp"
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 
 // The force in newtons for the next step; applied as it is, unclamped.
 using controller_fn = float (*)(broom_state_rec state);

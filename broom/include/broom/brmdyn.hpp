@@ -1,3 +1,4 @@
+// The cart-and-broom physics: the broom's state and its step under a force on the cart.
 #pragma once
 
 // The cart-and-broom model: one forward-Euler step of 0.02 s under a

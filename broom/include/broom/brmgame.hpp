@@ -1,7 +1,8 @@
+// The cart-and-broom game played from the keyboard alone.
 #pragma once
 
 #include "broom/brmdyn.hpp"
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 
 // A controller that never pushes.
 float zero_control(broom_state_rec state);

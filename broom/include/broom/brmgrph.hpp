@@ -1,3 +1,4 @@
+// Drawing the cart-and-broom screen: pixel layout, colours, cart, broom and force gauge.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Fixed numbers of the cart-and-broom model: track bounds, masses, gravity, screen inches.
 #pragma once
 
 // Constants of the cart-and-broom model, its bounds and the inch layout of

@@ -1,10 +1,11 @@
+// Backpropagation: one weight update, and the training loop over a training set.
 #pragma once
 #include <cstdint>
 
 #include "ffnet/ffeedfw.hpp"
 #include "ffnet/ffwts.hpp"
 #include "ffnet/trnprocs.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // Source of training items: fills inputs[1..n_in] and targets[1..n_out]

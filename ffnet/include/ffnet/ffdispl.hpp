@@ -1,7 +1,8 @@
+// The training progress screen: a bar per output, right and wrong counts, the pass counter.
 #pragma once
 #include <cstdint>
 
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // The counters of the training progress screen.

@@ -1,8 +1,9 @@
+// The forward pass: the network's activations, the logistic function and the output error.
 #pragma once
 #include <cstdint>
 
 #include "ffnet/ffwts.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // The activations of one pass. Copies share the vectors.

@@ -1,10 +1,11 @@
+// The Train Network command: from the training file to trained weights.
 #pragma once
 #include <cstdint>
 
 #include "ffnet/ffbackpr.hpp"
 #include "ffnet/ffwts.hpp"
 #include "ffnet/trnprocs.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // Trains w in place with the items fn supplies.

@@ -1,8 +1,9 @@
+// Network weights: allocation, a random start, and reading, writing and printing weights files.
 #pragma once
 #include <cstdint>
 
 #include "runtime/textfile.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/one_based.hpp"
 
 // [1..rows][1..cols] over one block of (rows + 1) x (cols + 1) doubles.

@@ -1,3 +1,4 @@
+// Training and test files: their head, reading them, normalising items and outputs.
 #pragma once
 #include <cstdint>
 #include <span>

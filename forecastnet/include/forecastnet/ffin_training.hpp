@@ -1,8 +1,9 @@
+// The forecasting training record: which quarterly series feed the network, and how many points.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 constexpr int max_input_series = 10;
 constexpr int max_output_series = 5;

@@ -1,8 +1,9 @@
+// Building the forecasting training and test files from quarterly series files.
 #pragma once
 #include <cstdint>
 
 #include "forecastnet/ffin_training.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // Values one series row holds.
 constexpr int series_row_size = 128;

@@ -1,10 +1,11 @@
+// Running a trained forecasting network on test items: forecasts, printouts, error results.
 #pragma once
 #include <cstdint>
 
 #include "ffnet/ffeedfw.hpp"
 #include "ffnet/ffwts.hpp"
 #include "ffnet/trnprocs.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // Run Network: loads the test file and the input weights and offers the
 // run menu until x.

@@ -1,3 +1,4 @@
+// forecastnet's setup application: the network setup plus the series of the training record.
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,8 @@
+// Making glyphnet's training file from a pattern file, one item per pattern.
 #pragma once
 
 #include "glyphnet/patterns.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // Create Training File: one training item per pattern of data_file_name,
 // its cells as inputs and a one-of-n target naming its place in the file.

@@ -1,7 +1,8 @@
+// Drawing a new pattern file from scratch.
 #pragma once
 
 #include "glyphnet/patterns.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // New Data: draws the record's patterns from scratch and saves them under
 // the setup's new_data_file_name.

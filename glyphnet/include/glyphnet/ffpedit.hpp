@@ -1,7 +1,8 @@
+// Editing an existing pattern file and saving it under the new name.
 #pragma once
 
 #include "glyphnet/patterns.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // Edit Data File: loads data_file_name, lets the user change it and saves
 // the result under new_data_file_name.

@@ -1,3 +1,4 @@
+// glyphnet's setup application: the network's training items and the pattern geometry.
 #pragma once
 #include <cstdint>
 

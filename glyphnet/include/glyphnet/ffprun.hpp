@@ -1,9 +1,10 @@
+// Running a trained network on patterns the user picks, with a bar per output.
 #pragma once
 
 #include "ffnet/ffwts.hpp"
 #include "ffnet/trnprocs.hpp"
 #include "glyphnet/patterns.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // Run Network: loads the training file (for its input bounds), the weights
 // and the patterns, and runs the network on patterns the user picks.

@@ -1,3 +1,4 @@
+// glyphnet's main loop: the setup application and the chosen command in turn.
 #pragma once
 
 #include "setupapp/setapp.hpp"

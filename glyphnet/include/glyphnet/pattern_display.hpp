@@ -1,3 +1,4 @@
+// Drawing a pattern on the text screen and moving the editing cursor over its grid.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Editing patterns: the cell editor, random noise, and the append, change and delete menu.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Patterns of on and off cells: their geometry, buffers, and reading and writing pattern files.
 #pragma once
 #include <cstdint>
 #include <memory>

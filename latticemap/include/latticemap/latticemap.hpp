@@ -1,3 +1,4 @@
+// latticemap's main loop: the notice, then the setup application and lattice runs in turn.
 #pragma once
 
 #include "latticemap/slfrec.hpp"

@@ -1,3 +1,4 @@
+// The lattice's learning rule: winner search, moving the box of nodes, shrinking step and box.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// A lattice run: starting weights, learning from the chosen source, the lattice drawn live.
 #pragma once
 #include <cstdint>
 

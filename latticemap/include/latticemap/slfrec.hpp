@@ -1,3 +1,4 @@
+// The lattice setup record, also the bytes of latticemap's setup files, and its setup items.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// latticemap's setup application: the lattice items, the choice of source and a Quit menu.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Plotting the orbit of the selected map itself, its parameters shown first.
 #pragma once
 
 #include "orbitnet/dynamsys.hpp"

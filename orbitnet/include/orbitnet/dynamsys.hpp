@@ -1,3 +1,4 @@
+// The dynamical-system record and the Henon and Ikeda maps it selects.
 #pragma once
 #include <cstddef>
 #include <cstdint>

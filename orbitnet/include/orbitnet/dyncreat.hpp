@@ -1,7 +1,8 @@
+// Making orbitnet's training file from points of a map's orbit and the point after each.
 #pragma once
 
 #include "orbitnet/dynamsys.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // Create Training File: d.no_of_items items, each a point of the orbit of
 // the selected map from (0, 0) and the point after it, into the setup's

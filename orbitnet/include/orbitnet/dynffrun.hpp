@@ -1,8 +1,9 @@
+// Running a trained network in place of the map and plotting the orbit it makes.
 #pragma once
 
 #include "ffnet/ffeedfw.hpp"
 #include "orbitnet/dynamsys.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // The network of a run; empty between runs.
 extern network_rec dynamic_net;

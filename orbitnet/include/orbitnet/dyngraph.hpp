@@ -1,3 +1,4 @@
+// Plotting the orbit of a planar map in graphics, colour by colour, until a key.
 #pragma once
 #include <cstdint>
 

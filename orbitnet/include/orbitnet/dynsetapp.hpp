@@ -1,3 +1,4 @@
+// orbitnet's setup application: the network setup plus the dynamical-system items.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// orbitnet's main loop: the setup application and the chosen command in turn.
 #pragma once
 
 #include "ffnet/ffwts.hpp"

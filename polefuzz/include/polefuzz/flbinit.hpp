@@ -1,3 +1,4 @@
+// The fuzzy system that balances the broom: its regions, rules and membership functions.
 #pragma once
 
 #include "polefuzz/flprcs.hpp"

@@ -1,7 +1,8 @@
+// Balancing the broom with the fuzzy controller: its force and the Run command.
 #pragma once
 
 #include "broom/brmdyn.hpp"
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "polefuzz/flprcs.hpp"
 
 // The program's setup record, edited by the setup list and saved as "*.SET".

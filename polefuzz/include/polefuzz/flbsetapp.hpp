@@ -1,3 +1,4 @@
+// polefuzz's setup application: the broom setup items and a File menu of Quit alone.
 #pragma once
 
 #include "setupapp/setapp.hpp"

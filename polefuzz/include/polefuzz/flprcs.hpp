@@ -1,3 +1,4 @@
+// A fuzzy-inference engine: trapezoidal memberships, min-combined rules, weighted outputs.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// polefuzz's main loop: the notice, then the setup application and computations in turn.
 #pragma once
 
 #include "setupapp/setapp.hpp"

@@ -1,6 +1,7 @@
+// Making polenet's max-min data file: velocity bounds from a random walk of the broom.
 #pragma once
 
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // The Create Training File command: measures the velocity bounds by a random
 // walk of the broom and writes them as the max-min data file.

@@ -1,9 +1,10 @@
+// The broom as the network sees it: state bounds, random states and scaled network inputs.
 #pragma once
 #include <cstdint>
 
 #include "broom/brmdyn.hpp"
 #include "ffnet/trnprocs.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // Bounds of the network's inputs: position and angle from the model's

@@ -1,10 +1,11 @@
+// Balancing the broom with a trained look-ahead network as the controller.
 #pragma once
 
 #include "broom/brmdyn.hpp"
-#include "broom/brmsetvr.hpp"
+#include "setup_records/brmsetvr.hpp"
 #include "ffnet/ffeedfw.hpp"
 #include "ffnet/ffwts.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // The program's broom setup, edited by Setup Data; never saved.
 extern tbrm_setup_rec g_brm_setup;

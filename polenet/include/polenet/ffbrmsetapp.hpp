@@ -1,3 +1,4 @@
+// polenet's setup application: the network setup plus the broom setup as its data list.
 #pragma once
 
 #include "setupapp/ffsetapp.hpp"

@@ -1,8 +1,9 @@
+// Training the look-ahead network on fresh random broom states and pushes.
 #pragma once
 #include <cstdint>
 
 #include "ffnet/trnprocs.hpp"
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
 // One fresh sample: a random state and force as inputs, the angle two steps

@@ -1,3 +1,4 @@
+// Setup items: record fields with their kind, format and limits, shown and edited in lists.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The editors' dialogs: choices, check boxes, yes or no, numbers and file names.
 #pragma once
 #include <cstdint>
 

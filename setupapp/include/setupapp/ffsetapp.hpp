@@ -1,7 +1,8 @@
+// The network programs' setup application and the items of the network setup.
 #pragma once
 #include <cstdint>
 
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 #include "setupapp/setapp.hpp"
 
 // Positions (1-based) of the setup items the programs hide or watch.

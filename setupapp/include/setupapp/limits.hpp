@@ -1,3 +1,4 @@
+// Bringing a record read from a file within the limits of its setup items.
 #pragma once
 
 class TDataCollection;

@@ -1,3 +1,4 @@
+// The list dialog: a scrolling list of setup items, each pick handed to its editor.
 #pragma once
 #include <cstdint>
 

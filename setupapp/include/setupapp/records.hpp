@@ -1,3 +1,4 @@
+// Record files: a record's raw bytes saved and read, name fields ended safely.
 #pragma once
 #include <cstddef>
 

@@ -1,3 +1,4 @@
+// The windowed setup application: its menus, commands and the codes it hands to main.
 #pragma once
 #include <cstdint>
 #include <initializer_list>

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +19,7 @@
 #include "console/backend.hpp"
 #include "console/console.hpp"
 #include "console/terminal.hpp"
+#include "wordwrap.hpp"
 
 namespace {
 
@@ -277,6 +279,10 @@ TEST(TerminalBackend, SmallTerminalGetsAMessageUntilItGrows)
     EXPECT_TRUE(child.wait_for(small_message, mark)) << child.output().substr(mark);
 
     mark = child.output().size();
+    child.resize(20, 5);  // too narrow for the message on one row
+    EXPECT_TRUE(child.wait_for("terminal at least 80", mark)) << child.output().substr(mark);
+
+    mark = child.output().size();
     child.resize(80, 25);
     EXPECT_TRUE(child.wait_for("hello \u2554", mark)) << child.output().substr(mark);
     EXPECT_TRUE(child.send("q"));
@@ -284,6 +290,25 @@ TEST(TerminalBackend, SmallTerminalGetsAMessageUntilItGrows)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(child.modes_restored());
+}
+
+TEST(TerminalBackend, SmallTerminalMessageBreaksBetweenWords)
+{
+    struct Case {
+        int width;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {80, {small_message}},
+        {42, {small_message}},
+        {41, {"Please make the terminal at least 80 x", "25."}},
+        {20, {"Please make the", "terminal at least 80", "x 25."}},
+        {5, {"Pleas", "e", "make", "the", "termi", "nal", "at", "least", "80 x", "25."}},  // words cut only when longer
+        {0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(con::term::word_rows(small_message, c.width), c.rows) << c.width;
+    EXPECT_EQ(con::term::word_rows("  two  blanks  ", 6), (std::vector<std::string>{"two", "blanks"}));
 }
 
 // Until standard input's terminal is narrower than the screen (or not),

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -138,17 +140,24 @@ TEST_F(OffscreenWindow, KeysAndClosingReachTheConsole)
     gfx::start(driver, mode);
     ASSERT_EQ(gfx::result(), gfx::ok);
 
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), program_invocation_short_name) << "the program's name";
+
     push_key(SDLK_LEFT);
     push_key(SDLK_y);
     ASSERT_TRUE(con::key_waiting());
     EXPECT_EQ(con::get_key(), 0);
     EXPECT_EQ(con::get_key(), 75);
     EXPECT_EQ(con::get_key(), 'y');
+    EXPECT_FALSE(gfx::take_close_request()) << "keys are no close";
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_EQ(con::get_key(), 27) << "closing the window answers like Esc";
+    EXPECT_TRUE(gfx::take_close_request()) << "and is told apart from the Esc key";
+    EXPECT_FALSE(gfx::take_close_request());
 }
 
 TEST_F(OffscreenWindow, EndOfTheConsoleSessionClosesGraphics)

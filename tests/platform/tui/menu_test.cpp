@@ -105,6 +105,8 @@ TEST(MenuBar, KeysAndClicksChooseCommands)
         {"Alt letter opens at the default", [](auto& in) { in.alt('s').keys("\r").alt('q'); }, {204}},
         {"arrows skip separators", [](auto& in) { in.alt('s').ext(up).keys("\r").alt('q'); }, {208}},
         {"Up wraps", [](auto& in) { in.alt('s').ext(up).ext(up).keys("\r").alt('q'); }, {204}},
+        {"Home goes back over a separator to the first item", [](auto& in) { in.alt('s').ext(home).keys("\r").alt('q'); }, {208}},
+        {"End goes over a separator to the last item", [](auto& in) { in.alt('s').ext(up).ext(end).keys("\r").alt('q'); }, {204}},
         {"hot letter in a box", [](auto& in) { in.alt('f').keys("a").alt('q'); }, {202}},
         {"hot letter on the bar", [](auto& in) { in.ext(f10).keys("p\r").alt('q'); }, {219}},
         {"Right moves to the next box", [](auto& in) { in.alt('f').ext(right).keys("\r").alt('q'); }, {203}},

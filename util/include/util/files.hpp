@@ -1,3 +1,4 @@
+// Opening, finishing and copying text files, with the messages the programs show on failure.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The graph window of the graphics programs: its record, layout, axes and point plotting.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Float matrices of two to four indices: allocation, fills, text files and printouts.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Handles that index vectors and matrices from the caller's lower bounds over whole blocks.
 #pragma once
 #include <array>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Console prompts: keys, answers and typed numbers; random orders and draws.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The 16-bit yes/no flag of the setup records.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// One-based vectors of unsigned, float and double: allocation, copying and checked release.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// What shows the console's cells and delivers its input, and the session that installs it.
 #pragma once
 #include <chrono>
 #include <memory>

@@ -1,3 +1,4 @@
+// The text screen, keyboard and printer stream the programs write to, in the PC manner.
 #pragma once
 #include <cstdarg>
 #include <cstdint>

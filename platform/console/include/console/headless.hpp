@@ -1,3 +1,4 @@
+// The console for tests: cells in memory, scripted keys and mouse, simulated time.
 #pragma once
 #include <chrono>
 #include <deque>

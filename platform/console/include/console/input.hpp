@@ -1,3 +1,4 @@
+// Input events in the PC form: keys with scan codes, mouse events, the scan code table.
 #pragma once
 #include <cstdint>
 

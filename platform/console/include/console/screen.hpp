@@ -1,3 +1,4 @@
+// The console's cells with per-row damage and the cursor, as backends show them.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The terminal backend on ncursesw, and a program's whole run on the terminal.
 #pragma once
 #include <cstdint>
 #include <memory>

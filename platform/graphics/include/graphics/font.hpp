@@ -1,3 +1,4 @@
+// The 8 x 8 glyphs of graphics text, by code page 437 character.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Page graphics on an emulated VGA adapter: modes, pages, viewport, lines, circles, text.
 #pragma once
 #include <span>
 #include <string_view>

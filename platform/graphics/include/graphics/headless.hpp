@@ -1,3 +1,4 @@
+// Graphics in memory for tests: page pixels, PNG snapshots, a pressed close button.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Code page 437 bytes to Unicode characters and back.
 #pragma once
 #include <cstdint>
 

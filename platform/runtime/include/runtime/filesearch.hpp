@@ -1,3 +1,4 @@
+// Finding an ordinary file by name or wildcard, and its size.
 #pragma once
 #include <cstdint>
 

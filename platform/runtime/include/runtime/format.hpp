@@ -1,3 +1,4 @@
+// printf-style formatting that allocates nothing for short texts.
 #pragma once
 #include <cstdarg>
 #include <string>

@@ -1,3 +1,4 @@
+// File names between their shown code page 437 form and their UTF-8 form on disk.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Guarded memory blocks, so a release can be classified before anything is freed.
 #pragma once
 #include <cstddef>
 

@@ -1,3 +1,4 @@
+// The run-time pseudo-random generator: seeding, and draws from 0 to 32767.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Whole-file saves: a temporary beside the target, renamed over it when complete.
 #pragma once
 #include <cstddef>
 #include <memory>

@@ -1,3 +1,4 @@
+// Streams that write CR LF line ends and read CR LF or LF: whole saves, in place, appends.
 #pragma once
 #include <cstdarg>
 #include <cstdio>

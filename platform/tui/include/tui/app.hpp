@@ -1,3 +1,4 @@
+// The program object: desktop, status line and menu bar, and the event loop that runs them.
 #pragma once
 #include "tui/menus.hpp"
 #include "tui/statusline.hpp"

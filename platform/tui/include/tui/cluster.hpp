@@ -1,3 +1,4 @@
+// Radio buttons and check boxes over a chain of strings.
 #pragma once
 #include <string>
 #include <vector>

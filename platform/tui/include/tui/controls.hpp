@@ -1,3 +1,4 @@
+// Simple dialog controls: push buttons, static text and labels.
 #pragma once
 #include <string>
 

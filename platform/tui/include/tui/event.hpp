@@ -1,3 +1,4 @@
+// Framework events: kinds, mouse and key records, standard commands and key codes.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Choosing a file: name line with history, the directory's list, names as absolute paths.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// Cell points and rectangles that views are placed and clipped with.
 #pragma once
 
 // Positions and rectangles in cells; a rectangle's b corner is exclusive.

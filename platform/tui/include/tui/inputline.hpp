@@ -1,3 +1,4 @@
+// One-line text editing in dialogs.
 #pragma once
 #include "tui/view.hpp"
 

@@ -1,3 +1,4 @@
+// Scroll bars, list viewers and list boxes over a collection of strings.
 #pragma once
 #include "tui/objects.hpp"
 #include "tui/view.hpp"

@@ -1,3 +1,4 @@
+// Menu entries, menus, the menu bar and its drop-down boxes.
 #pragma once
 #include <cstdint>
 
@@ -54,23 +55,34 @@ public:
     TMenuItem* deflt = nullptr;
 };
 
-class TMenuView : public TView {
+// A group, so that an open menu runs in the framework's modal loop (it has
+// no children of its own).
+class TMenuView : public TGroup {
 public:
     TMenuView(const TRect& bounds, TMenu* aMenu, TMenuView* aParent = nullptr);
     TMenu* menu;
     TMenuView* parentMenu;
-    TMenuItem* current = nullptr;
+
+protected:
+    // Ends the open menu; a chosen command (0: none) goes into the event queue.
+    void endMenu(uint16_t command);
+    TMenuItem* currentItem = nullptr;  // the entry shown selected
 };
 
-// A box listing one menu's entries with their key labels on the right.
+// A box listing one menu's entries with their key labels on the right. Up,
+// Down, Home and End move; Enter, a hot letter or a click choose an entry.
 class TMenuBox : public TMenuView {
 public:
     TMenuBox(const TRect& bounds, TMenu* aMenu, TMenuView* aParent);
     void draw() override;
-    // The entry on the given row of the box, nullptr for the border.
-    TMenuItem* itemAt(int row) const;
+    void handleEvent(TEvent& event) override;
     // The box the menu needs when it hangs from the point (owner coordinates).
     static TRect boundsFor(const TMenu* m, TPoint at, const TRect& limits);
+
+private:
+    // The entry on the given row of the box, nullptr for the border.
+    TMenuItem* itemAt(int row) const;
+    void moveTo(TMenuItem* p);
 };
 
 // The menu line: F10 (cmMenu) activates it, Alt with a submenu's hot letter
@@ -88,7 +100,15 @@ public:
     int itemColumn(const TMenuItem* item) const;
 
 private:
-    uint16_t run(TMenuItem* start, bool open);
+    // Runs the menu modally from start (the default when nullptr).
+    void run(TMenuItem* start, bool open);
+    void handleClosed(TEvent& event);
+    void handleOpen(TEvent& event);
+    void handleOpenKey(TEvent& event);
+    void moveTo(TMenuItem* p, bool open);
+    void openBox();
+    void closeBox();
     TMenuItem* itemAtColumn(int x) const;
+    TMenuBox* box_ = nullptr;  // the submenu shown below the bar, if any
     bool active_ = false;
 };

@@ -1,3 +1,4 @@
+// Modal boxes with a message and a chosen set of buttons.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The framework's object root and its growable collection of item pointers.
 #pragma once
 
 // Root of the framework's objects: destroy() lets a class release what it

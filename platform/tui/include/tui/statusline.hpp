@@ -1,3 +1,4 @@
+// The bottom line of key bindings and their labels, chosen by help context.
 #pragma once
 #include <cstdint>
 

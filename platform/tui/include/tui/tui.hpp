@@ -1,3 +1,4 @@
+// One include for all of the windowing framework.
 #pragma once
 // The whole windowing framework.
 #include "tui/app.hpp"

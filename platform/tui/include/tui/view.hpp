@@ -1,3 +1,4 @@
+// Views and groups: drawing, state, event routing, focus and modal loops.
 #pragma once
 #include <cstdint>
 #include <memory>

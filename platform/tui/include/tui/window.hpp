@@ -1,3 +1,4 @@
+// Framed windows, and dialogs that run modally.
 #pragma once
 #include <string>
 

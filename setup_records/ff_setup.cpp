@@ -1,4 +1,4 @@
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 #include <cstring>
 

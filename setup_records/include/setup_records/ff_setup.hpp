@@ -1,8 +1,9 @@
+// The network setup record shared by the network programs, also their setup file's bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 #include "util/types.hpp"
 
 // The network setup record; its bytes are the "*.SET" file of the network

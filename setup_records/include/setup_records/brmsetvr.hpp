@@ -1,7 +1,6 @@
+// The broom setup record: the pushes and dead zone of games and controllers.
 #pragma once
 #include <cstddef>
-
-class TDataCollection;
 
 // The broom setup record; its 16 bytes are also polefuzz's "*.SET" file
 // (little-endian IEEE-754 singles, no header, no padding).
@@ -22,6 +21,3 @@ static_assert(offsetof(tbrm_setup_rec, zero_theta_tolerance) == 12);
 
 // 5.0, 3.0, 5.0, 0.05.
 void initialize_brm_setup(tbrm_setup_rec* rec);
-// Appends the four float items (numbered 1 to 4) that edit the record in
-// place; they point into it for the life of the list.
-void brm_setup_to_collection(tbrm_setup_rec* rec, TDataCollection* list);

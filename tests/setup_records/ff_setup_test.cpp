@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "setupapp/ff_setup.hpp"
+#include "setup_records/ff_setup.hpp"
 
 // Fields of the packed record are read through unary plus: a reference to
 // a misaligned member is not allowed.

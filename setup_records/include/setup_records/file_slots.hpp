@@ -1,3 +1,4 @@
+// The remembered file names that the menu commands offer and fill in.
 #pragma once
 
 // The eight remembered file names of the menu commands, 65 bytes each

@@ -1,4 +1,4 @@
-#include "setupapp/file_slots.hpp"
+#include "setup_records/file_slots.hpp"
 
 file_name_slots framework_file_names = {};
 char (*ui_files)[file_name_size] = framework_file_names;

@@ -1,4 +1,6 @@
-#include "broom/brmsetvr.hpp"
+#include "setupapp/brm_items.hpp"
+
+#include <cstddef>
 
 #include "setupapp/dataitems.hpp"
 
@@ -27,14 +29,6 @@ constexpr float item_min = 0.0f;
 constexpr float item_max = 10.0f;
 
 }  // namespace
-
-void initialize_brm_setup(tbrm_setup_rec* rec)
-{
-    rec->random_force = 5.0f;
-    rec->system_force_incr = 3.0f;
-    rec->user_force_incr = 5.0f;
-    rec->zero_theta_tolerance = 0.05f;
-}
 
 void brm_setup_to_collection(tbrm_setup_rec* rec, TDataCollection* list)
 {
