@@ -236,6 +236,44 @@ struct update_output_layer {
     }
 };
 
+// delta_j: the sum over k of g_jk = e_k W2[j][k] as a float, times o_k (1 - o_k)
+// for a logistic output, accumulated in a float in increasing k. Four nodes
+// at a time, each lane a node; w2 holds the rows of all nodes, n_out apart.
+template <bool sigmoid_out>
+struct hidden_deltas {
+    [[gnu::always_inline]] static void run(const double* w2, const float* e, const float* slope, int n_hid, int n_out,
+                                           double* delta)
+    {
+        int j = 0;
+        for (; j + 4 <= n_hid; j += 4) {
+            const double* const r = w2 + j * n_out;
+            lanes4f sum = {};
+            for (int k = 0; k < n_out; ++k) {
+                const lanes4d wk = {r[k], r[n_out + k], r[2 * n_out + k], r[3 * n_out + k]};
+                const double ek = e[k];
+                lanes4f g = narrow(lanes4d{ek, ek, ek, ek} * wk);
+                if (sigmoid_out)
+                    g = g * lanes4f{slope[k], slope[k], slope[k], slope[k]};
+                sum = sum + g;
+            }
+            lanes4d d;
+            widen(d, sum);
+            store(delta + j, d);
+        }
+        for (; j < n_hid; ++j) {
+            const double* const r = w2 + j * n_out;
+            float sum = 0.0f;
+            for (int k = 0; k < n_out; ++k) {
+                float g = static_cast<float>(e[k] * r[k]);
+                if (sigmoid_out)
+                    g = g * slope[k];
+                sum += g;
+            }
+            delta[j] = sum;
+        }
+    }
+};
+
 template <bool linear, bool unit_eta, typename P>
 void update_layers(const network_rec& net, const weights_rec& w, previous_terms<P> prev, const double* delta,
                    const float* e, const float* slope, const ff_setup_rec& setup, step_factors f)
@@ -268,17 +306,10 @@ void backpropagate(const network_rec& net, f_vector target, const weights_rec& w
         slope[k] = o * (1 - o);
     }
     // From the output weights before any of them changes.
-    for (int j = 1; j <= n_hid; ++j) {
-        const double* const wr = w.out_weights.row(j);
-        float sum = 0.0f;
-        for (int k = 0; k < n_out; ++k) {
-            float g = static_cast<float>(e[k] * wr[k]);
-            if (sigmoid_out)
-                g = g * slope[k];
-            sum += g;
-        }
-        delta[j - 1] = sum;
-    }
+    if (sigmoid_out)
+        ffnet_detail::run_loop<hidden_deltas<true>>(w.out_weights.row(1), e, slope, n_hid, n_out, delta);
+    else
+        ffnet_detail::run_loop<hidden_deltas<false>>(w.out_weights.row(1), e, slope, n_hid, n_out, delta);
 
     const step_factors f{setup.learning_rate, setup.alpha, 1 - setup.alpha};
     const bool unit_eta = setup.learning_rate == 1.0f;
