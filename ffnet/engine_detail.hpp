@@ -21,8 +21,9 @@ using lanes4f = float __attribute__((vector_size(16)));
 [[gnu::always_inline]] inline void load(lanes4f& v, const float* p) { std::memcpy(&v, p, sizeof v); }
 [[gnu::always_inline]] inline void store(double* p, const lanes4d& v) { std::memcpy(p, &v, sizeof v); }
 [[gnu::always_inline]] inline void store(float* p, const lanes4f& v) { std::memcpy(p, &v, sizeof v); }
-// Exact conversions. Written lane by lane, the widening becomes a single
-// instruction where __builtin_convertvector makes GCC split it in two.
+// Conversions that round as static_cast does. Written lane by lane, the
+// widening becomes one instruction where __builtin_convertvector makes GCC
+// split it in two.
 [[gnu::always_inline]] inline void widen(lanes4d& d, const lanes4f& f) { d = lanes4d{f[0], f[1], f[2], f[3]}; }
 [[gnu::always_inline]] inline lanes4f narrow(const lanes4d& d) { return __builtin_convertvector(d, lanes4f); }
 

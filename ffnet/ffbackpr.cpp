@@ -331,7 +331,8 @@ class float_terms {
 public:
     explicit float_terms(const ff_setup_rec& s)
         : in_size_(static_cast<std::size_t>(s.no_of_inputs + 1) * static_cast<std::size_t>(s.no_of_hidden)),
-          block_(new (std::nothrow) float[in_size_ + static_cast<std::size_t>(s.no_of_hidden) * static_cast<std::size_t>(s.no_of_outputs)]())
+          out_size_(static_cast<std::size_t>(s.no_of_hidden) * static_cast<std::size_t>(s.no_of_outputs)),
+          block_(new (std::nothrow) float[in_size_ + out_size_]())
     {
         if (!block_)
             utvect_error_msg("f_vector allocation failed.");
@@ -340,6 +341,7 @@ public:
 
 private:
     std::size_t in_size_;
+    std::size_t out_size_;
     std::unique_ptr<float[]> block_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "console/console.hpp"
 #include "engine_detail.hpp"

@@ -424,7 +424,9 @@ void put_text(int x, int y, const char* text, uint8_t attr)
         return;
     for (; x < 0 && *text; ++x)
         ++text;
-    const int n = static_cast<int>(std::min<std::size_t>(std::strlen(text), x < screen_cols ? screen_cols - x : 0));
+    if (x >= screen_cols)
+        return;
+    const int n = static_cast<int>(strnlen(text, static_cast<std::size_t>(screen_cols - x)));
     if (n == 0)
         return;
     // Four characters at a time become four cells in one store, the pieces
