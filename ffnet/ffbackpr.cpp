@@ -203,35 +203,66 @@ template <bool linear>
     return linear ? static_cast<float>(g * 0.1) : slope * g;
 }
 
+template <bool linear>
+[[gnu::always_inline]] inline lanes4f output_term(const lanes4d& e, const lanes4f& slope, const lanes4d& hj)
+{
+    lanes4f g = narrow(e * hj);
+    if (linear) {
+        lanes4d wide;
+        widen(wide, g);
+        return narrow(wide * 0.1);
+    }
+    return slope * g;
+}
+
+// Four outputs of a row at a time; the outputs left over four rows at a
+// time, each lane a row.
 template <bool linear, bool unit_eta, typename P>
 struct update_output_layer {
     [[gnu::always_inline]] static void run(const double* h, double* w, P* p, const float* e, const float* slope,
                                            int n_hid, int n_out, step_factors f)
     {
         const factor_lanes fl(f);
-        for (int j = 0; j < n_hid; ++j, w += n_out, p += n_out) {
+        const int whole = n_out - n_out % 4;
+        for (int j = 0; j < n_hid; ++j) {
             const double hj = h[j];
             const lanes4d hv = {hj, hj, hj, hj};
-            int k = 0;
-            for (; k + 4 <= n_out; k += 4) {
+            for (int k = 0; k < whole; k += 4) {
                 lanes4f ev;
                 load(ev, e + k);
                 lanes4d ew;
                 widen(ew, ev);
-                lanes4f g = narrow(ew * hv);
-                if (linear) {
-                    lanes4d wide;
-                    widen(wide, g);
-                    g = narrow(wide * 0.1);
-                } else {
-                    lanes4f sv;
-                    load(sv, slope + k);
-                    g = sv * g;
-                }
-                blend4<unit_eta>(w + k, p + k, g, fl);
+                lanes4f sv;
+                load(sv, slope + k);
+                blend4<unit_eta>(w + j * n_out + k, p + j * n_out + k, output_term<linear>(ew, sv, hv), fl);
             }
-            for (; k < n_out; ++k)
-                blend<unit_eta>(w[k], p[k], output_term<linear>(e[k], slope[k], hj), f);
+        }
+        for (int k = whole; k < n_out; ++k) {
+            const lanes4d ek = {e[k], e[k], e[k], e[k]};
+            const lanes4f sk = {slope[k], slope[k], slope[k], slope[k]};
+            int j = 0;
+            for (; j + 4 <= n_hid; j += 4) {
+                double* const wk = w + j * n_out + k;
+                P* const pk = p + j * n_out + k;
+                lanes4d hv;
+                load(hv, h + j);
+                const lanes4f g = output_term<linear>(ek, sk, hv);
+                const lanes4d pv = {static_cast<double>(pk[0]), static_cast<double>(pk[n_out]),
+                                    static_cast<double>(pk[2 * n_out]), static_cast<double>(pk[3 * n_out])};
+                lanes4d step;
+                widen(step, fl.one_minus_alpha * g);
+                step = step + fl.alpha * pv;
+                if (!unit_eta)
+                    step = fl.eta * step;
+                const lanes4d wv = {wk[0], wk[n_out], wk[2 * n_out], wk[3 * n_out]};
+                const lanes4d moved = wv + step;
+                for (int r = 0; r < 4; ++r) {
+                    wk[r * n_out] = moved[r];
+                    pk[r * n_out] = g[r];
+                }
+            }
+            for (; j < n_hid; ++j)
+                blend<unit_eta>(w[j * n_out + k], p[j * n_out + k], output_term<linear>(e[k], slope[k], h[j]), f);
         }
     }
 };
