@@ -153,15 +153,39 @@ TEST(WeightsFile, HasItsLayoutAndReadsBack)
     free_weights(&w);
 }
 
-// The digits are worked out exactly for the range weights take and by the
-// library elsewhere: both must round as printf does, ties to even included.
 TEST(WeightsFile, WeightsAreWrittenAsPrintfWritesThem)
 {
-    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 2.0 / 3.0, -123456.789e-3, 1e-300, 4.9e-324, 1.7e308,
-                                  9.999999999999995e-5, 5e-15, 1234567890123456789.0, -7.25e100, 0.5e-5,
-                                  // ties at the fifteenth digit, halves and quarters
-                                  123456789012344.5, 123456789012345.5, -12345678901234.25, 12345678901234.75,
-                                  99999999999999.5, 999999999999999.5, 0.999999999999999944, 9.9999999999999995e-9};
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 0.1, 2.0 / 3.0, -123456.789e-3, 1e-300, 4.9e-324, 1.7e308,
+                             9.999999999999995e-5, 5e-15, 1234567890123456789.0, -7.25e100, 0.5e-5};
+    ScratchDir dir;
+    PromptSession s;
+    const int n = static_cast<int>(std::size(values));
+    ff_setup_rec setup = make_setup(n - 1, 1, 1);
+    weights_rec w = allocate_network_weights(setup);
+    char head[64];
+    std::snprintf(head, sizeof head, "%3d  %3d  %3d  %7.4f  %7.4f  %d\r\n", n - 1, 1, 1, -5.0, 0.05, 1);
+    std::string expected = head;
+    for (int i = 1; i <= n; ++i) {
+        w.in_weights[i][1] = values[i - 1];
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%21.14lE ", values[i - 1]);
+        expected += buf;
+    }
+    expected += "\r\n\r\n";
+    w.out_weights[1][1] = 0.3;
+    expected += " 3.00000000000000E-01 \r\n";
+    ASSERT_EQ(write_weights(w, "net.wts", setup), 1);
+    EXPECT_EQ(dir.read("net.wts"), expected);
+    free_weights(&w);
+}
+
+// Weights in the range trained networks reach get their digits worked out
+// exactly, the rest come from the library: both must round as printf does,
+// ties to even included, next to every power of ten and at random.
+TEST(WeightsFile, EveryWeightRoundsAsPrintfDoes)
+{
+    std::vector<double> values = {123456789012344.5, 123456789012345.5, -12345678901234.25, 12345678901234.75,
+                                  99999999999999.5,  999999999999999.5, 0.999999999999999944, 9.9999999999999995e-9};
     for (int e = -10; e <= 16; ++e) {
         const double p = std::pow(10.0, e);
         for (double v : {std::nextafter(p, 0.0), p, std::nextafter(p, 1e300)})
@@ -180,20 +204,18 @@ TEST(WeightsFile, WeightsAreWrittenAsPrintfWritesThem)
     const int n = static_cast<int>(values.size());
     ff_setup_rec setup = make_setup(n - 1, 1, 1);
     weights_rec w = allocate_network_weights(setup);
-    char head[64];
-    std::snprintf(head, sizeof head, "%3d  %3d  %3d  %7.4f  %7.4f  %d\r\n", n - 1, 1, 1, -5.0, 0.05, 1);
-    std::string expected = head;
+    std::string expected;
     for (int i = 1; i <= n; ++i) {
-        w.in_weights[i][1] = values[i - 1];
+        w.in_weights[i][1] = values[static_cast<std::size_t>(i - 1)];
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%21.14lE ", values[i - 1]);
+        std::snprintf(buf, sizeof buf, "%21.14lE ", values[static_cast<std::size_t>(i - 1)]);
         expected += buf;
     }
-    expected += "\r\n\r\n";
     w.out_weights[1][1] = 0.3;
-    expected += " 3.00000000000000E-01 \r\n";
     ASSERT_EQ(write_weights(w, "net.wts", setup), 1);
-    EXPECT_EQ(dir.read("net.wts"), expected);
+    const std::string file = dir.read("net.wts");
+    const std::size_t start = file.find("\r\n") + 2;
+    EXPECT_EQ(file.substr(start, expected.size()), expected);
     free_weights(&w);
 }
 
