@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev libpng-dev zlib1g-dev
-          libgtest-dev libbenchmark-dev console-setup-linux tmux)
+          libgtest-dev libbenchmark-dev console-setup-linux tmux clang-14 libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
