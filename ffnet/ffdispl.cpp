@@ -1,7 +1,9 @@
 #include "ffnet/ffdispl.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "console/console.hpp"
 #include "engine_detail.hpp"
@@ -17,26 +19,35 @@ constexpr int bar_height = 5;      // cells
 constexpr int desired_bottom = 12;  // row
 constexpr int error_bottom = 19;    // row
 
+// A cell made whole, so that the run it joins is stored, and read back by
+// the console, in cell-sized pieces rather than byte by byte.
+con::Cell cell_of(uint8_t ch, uint8_t attr)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return std::bit_cast<con::Cell>(static_cast<uint16_t>(ch | attr << 8));
+    else
+        return {ch, attr};
+}
+
 // A bar of height cells of full block from bottom upward, light shade above.
 // Columns beyond the screen's edge are not drawn.
 void draw_bar(int col, int bottom, int height, uint8_t attr)
 {
     con::Cell cells[bar_height];
     for (int r = 0; r < bar_height; ++r)
-        cells[bar_height - 1 - r] = {r < height ? full_block : light_shade, attr};
+        cells[bar_height - 1 - r] = cell_of(r < height ? full_block : light_shade, attr);
     con::put_cells(col - 1, bottom - bar_height, cells, bar_height, true);
 }
 
-// Appends text, or a count as "%3d" would print it.
-char* put(char* out, const char* text)
-{
-    while (*text)
-        *out++ = *text++;
-    return out;
-}
-
+// Appends a count as "%3d" would print it.
 char* put_count(char* out, int v)
 {
+    if (v >= 0 && v < 1000) {
+        out[0] = v < 100 ? ' ' : static_cast<char>('0' + v / 100);
+        out[1] = v < 10 ? ' ' : static_cast<char>('0' + v / 10 % 10);
+        out[2] = static_cast<char>('0' + v % 10);
+        return out + 3;
+    }
     char digits[8];
     const auto r = std::to_chars(digits, digits + sizeof digits, v);
     for (auto n = r.ptr - digits; n < 3; ++n)
@@ -46,12 +57,20 @@ char* put_count(char* out, int v)
     return out;
 }
 
+template <std::size_t n>
+char* put(char* out, const char (&text)[n])
+{
+    std::memcpy(out, text, n - 1);
+    return out + n - 1;
+}
+
 // The two counter lines are rewritten for every item: formatted by hand and
 // written straight into the cells, as "Right:  %3d              Wrong: %3d"
 // and "Last Right:  %3d         Last Wrong: %3d" at their places.
-void show_counts(int col, int row, const char* first, int a, const char* second, int b, uint8_t attr)
+template <std::size_t n1, std::size_t n2>
+void show_counts(int col, int row, const char (&first)[n1], int a, const char (&second)[n2], int b, uint8_t attr)
 {
-    char line[64];
+    char line[n1 + n2 + 16];
     char* p = put(line, first);
     p = put_count(p, a);
     p = put(p, second);
@@ -64,12 +83,10 @@ void show_counts(int col, int row, const char* first, int a, const char* second,
 
 int16_t scale(float x)
 {
-    const double v = std::ceil(5.0 * static_cast<double>(x) - 0.5);
-    if (!(v >= 1.0))
-        return 0;
-    if (v > 5.0)
-        return 5;
-    return static_cast<int16_t>(v);
+    // ceil(v) >= m exactly when v > m - 1: the height is the number of the
+    // steps 0 .. 4 that v passes, which also gives 0 for NaN.
+    const double v = 5.0 * static_cast<double>(x) - 0.5;
+    return static_cast<int16_t>((v > 0.0) + (v > 1.0) + (v > 2.0) + (v > 3.0) + (v > 4.0));
 }
 
 void setup_screen(ff_setup_rec setup, training_display_rec d)

@@ -1,8 +1,10 @@
 #include "ffnet/ffwts.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "console/console.hpp"
@@ -48,9 +50,92 @@ void show_progress(int row, const char* fmt, int done, int of)
 
 void print_label(int first, int node) { con::print("%2d, %2d  ", first, node); }
 
+// The 15 significant digits of |v| for "%.14E", correctly rounded (ties to
+// even, as printf rounds): digits in [10^14, 10^15) and the decimal exponent.
+// Exact in 128-bit integers for 1e-8 <= |v| < 1e15, which holds the weights
+// of any trained network; false for other values.
+constexpr uint64_t pow10_14 = 100'000'000'000'000;
+constexpr uint64_t pow10_15 = 1'000'000'000'000'000;
+constexpr int max_scale = 22;  // 10^22 < 2^74
+
+struct powers_of_ten {
+    unsigned __int128 p[max_scale + 1];
+    constexpr powers_of_ten() : p{}
+    {
+        p[0] = 1;
+        for (int k = 1; k <= max_scale; ++k)
+            p[k] = p[k - 1] * 10;
+    }
+};
+constexpr powers_of_ten pow10;
+
+// 10^k as the nearest double, for k from pow10_near_low: enough for the
+// binades that fifteen_digits accepts.
+constexpr int pow10_near_low = -9;
+constexpr double pow10_near[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4,
+                                 1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+// "00" to "99".
+struct digit_pairs {
+    char text[200];
+    constexpr digit_pairs() : text{}
+    {
+        for (int v = 0; v < 100; ++v) {
+            text[2 * v] = static_cast<char>('0' + v / 10);
+            text[2 * v + 1] = static_cast<char>('0' + v % 10);
+        }
+    }
+};
+constexpr digit_pairs pairs;
+
+bool fifteen_digits(double v, uint64_t* digits, int* exponent)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52 & 0x7ff);
+    // 2^-27 < 1e-8 and 2^50 > 1e15: outside these binades no value fits.
+    if (biased < 1023 - 27 || biased > 1023 + 50)
+        return false;
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+    const int shift = 1075 - biased;  // |v| = m / 2^shift, shift from 2 to 79
+    // floor(log10 |v|): from the binary exponent, one too small or right;
+    // the nearest double to the next power of ten tells which. That can be
+    // wrong only next to the power itself, and the exact test below mends it.
+    int e = ((biased - 1023) * 78913) >> 18;
+    e += std::fabs(v) >= pow10_near[e + 1 - pow10_near_low];
+    for (;;) {
+        const int k = 14 - e;  // |v| 10^k has 15 digits before the point
+        if (k < 0 || k > max_scale)
+            return false;
+        const unsigned __int128 scaled = m * pow10.p[k];  // below 2^53 10^22 < 2^127
+        const unsigned __int128 q = scaled >> shift;
+        if (q >= pow10_15) {
+            ++e;
+            continue;
+        }
+        if (q < pow10_14) {
+            --e;
+            continue;
+        }
+        const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        uint64_t d = static_cast<uint64_t>(q);
+        if (rest > half || (rest == half && (d & 1)))
+            ++d;
+        if (d == pow10_15) {
+            d = pow10_14;
+            ++e;
+        }
+        *digits = d;
+        *exponent = e;
+        return true;
+    }
+}
+
 // Weights as "%21.14lE " would print them, gathered into long runs for the
-// stream. to_chars rounds as printf does, without its multi-precision
-// path; a checkpoint then costs little next to the passes between.
+// stream. Values in the range of weights are formatted from their exact
+// digits above; the rest through to_chars, which rounds as printf does.
+// A checkpoint then costs little next to the passes between.
 class WeightWriter {
 public:
     explicit WeightWriter(rt::TextFile& f) : f_(f) {}
@@ -62,13 +147,12 @@ public:
     {
         if (used_ > sizeof buf_ - room)
             flush();
-        char digits[room];
-        const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific, 14);
-        const int len = static_cast<int>(r.ptr - digits);
-        for (int pad = len; pad < width; ++pad)
-            buf_[used_++] = ' ';
-        for (const char* p = digits; p != r.ptr; ++p)
-            buf_[used_++] = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+        uint64_t d;
+        int e;
+        if (fifteen_digits(v, &d, &e))
+            put_digits(v < 0, d, e);
+        else
+            put_other(v);
         buf_[used_++] = ' ';
     }
     void end_line()
@@ -87,6 +171,43 @@ public:
 private:
     static constexpr int width = 21;
     static constexpr std::size_t room = 32;  // one weight and its blank, at most
+
+    // " d.ddddddddddddddE+ee" or "-d.ddddddddddddddE-ee": the width exactly.
+    // The digits come in pairs from four independent groups.
+    void put_digits(bool negative, uint64_t d, int e)
+    {
+        char* out = buf_ + used_;
+        out[0] = negative ? '-' : ' ';
+        const auto high = static_cast<uint32_t>(d / 100'000'000);  // 7 digits
+        const auto low = static_cast<uint32_t>(d % 100'000'000);   // 8 digits
+        const uint32_t lead = high / 10'000;
+        out[1] = static_cast<char>('0' + lead / 100);
+        out[2] = '.';
+        put_pair(out + 3, lead % 100);
+        put_four(out + 5, high % 10'000);
+        put_four(out + 9, low / 10'000);
+        put_four(out + 13, low % 10'000);
+        out[17] = 'E';
+        out[18] = e < 0 ? '-' : '+';
+        put_pair(out + 19, static_cast<uint32_t>(e < 0 ? -e : e));
+        used_ += width;
+    }
+    static void put_pair(char* out, uint32_t v) { std::memcpy(out, pairs.text + 2 * v, 2); }
+    static void put_four(char* out, uint32_t v)
+    {
+        put_pair(out, v / 100);
+        put_pair(out + 2, v % 100);
+    }
+    void put_other(double v)
+    {
+        char digits[room];
+        const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific, 14);
+        const int len = static_cast<int>(r.ptr - digits);
+        for (int pad = len; pad < width; ++pad)
+            buf_[used_++] = ' ';
+        for (const char* p = digits; p != r.ptr; ++p)
+            buf_[used_++] = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+    }
 
     rt::TextFile& f_;
     char buf_[4096];

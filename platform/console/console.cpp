@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,16 @@ InputEvent fetch(int timeout_ms)
         if (e.kind != InputEvent::Kind::none || (timeout_ms >= 0 && wait == 0))
             return e;
     }
+}
+
+// A cell built whole: a run of them is then stored, and read back when it
+// is compared with the screen, cell by cell rather than byte by byte.
+Cell cell_of(uint8_t ch, uint8_t attr)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return std::bit_cast<Cell>(static_cast<uint16_t>(ch | attr << 8));
+    else
+        return {ch, attr};
 }
 
 void newline()
@@ -413,21 +424,41 @@ void put_text(int x, int y, const char* text, uint8_t attr)
         return;
     for (; x < 0 && *text; ++x)
         ++text;
+    if (x >= screen_cols)
+        return;
+    const int n = static_cast<int>(strnlen(text, static_cast<std::size_t>(screen_cols - x)));
+    if (n == 0)
+        return;
+    // Four characters at a time become four cells in one store, the pieces
+    // Screen::set_run compares in.
     Cell run[screen_cols];
-    int n = 0;
-    for (; text[n] && x + n < screen_cols; ++n)
-        run[n] = {static_cast<uint8_t>(text[n]), attr};
-    if (n > 0)
-        st().screen.set_run(x, y, run, n);
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t attrs = attr * 0x0100'0100'0100'0100ull;
+        for (; i + 4 <= n; i += 4) {
+            uint32_t chars;
+            std::memcpy(&chars, text + i, sizeof chars);
+            uint64_t cells = chars;
+            cells = (cells | cells << 16) & 0x0000'ffff'0000'ffffull;
+            cells = (cells | cells << 8) & 0x00ff'00ff'00ff'00ffull;
+            cells |= attrs;
+            std::memcpy(static_cast<void*>(run + i), &cells, sizeof cells);
+        }
+    }
+    for (; i < n; ++i)
+        run[i] = cell_of(static_cast<uint8_t>(text[i]), attr);
+    st().screen.set_run(x, y, run, n);
 }
 
 void put_cells(int x, int y, const Cell* cells, int n, bool down)
 {
     Screen& sc = st().screen;
     if (down) {
-        for (int i = 0; i < n; ++i, ++y)
-            if (x >= 0 && x < screen_cols && y >= 0 && y < screen_rows)
-                sc.set(x, y, cells[i]);
+        if (x < 0 || x >= screen_cols)
+            return;
+        const int end = std::min(n, screen_rows - y);
+        for (int i = std::max(0, -y); i < end; ++i)
+            sc.set(x, y + i, cells[i]);
         return;
     }
     if (y < 0 || y >= screen_rows)

@@ -144,7 +144,8 @@ public:
 
 private:
     bool fits() const { return COLS >= screen_cols && LINES >= screen_rows; }
-    void draw_span(int y, int first, int last);
+    void draw_span(const Screen& s, int y, int first, int last);
+    void draw_changes(const Screen& s, int y, int first, int last);
     void set_hidden(bool hidden);
     void show_message();
     void redraw();
@@ -158,6 +159,8 @@ private:
     int colors_ = 0;
     int shape_shown_ = -1;  // curs_set value last used
     Screen shown_;          // the cells last presented, for repainting after a resize
+    bool in_step_ = false;  // stdscr holds shown_, so unchanged cells need no drawing
+    std::array<term::TermStyle, 256> styles_{};  // by PC attribute
     std::array<short, 256> pairs_{};  // curses fg * 16 + bg -> pair; 0 not yet made
     short next_pair_ = 1;
     term::KeyDecoder decoder_;
@@ -179,6 +182,8 @@ TerminalBackend::TerminalBackend(SCREEN* scr) : scr_(scr)
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         colors_ = COLORS;
     }
+    for (int a = 0; a < 256; ++a)
+        styles_[static_cast<std::size_t>(a)] = term::term_style(static_cast<uint8_t>(a), colors_);
     append_reset(mouse_off);
     append_reset(tigetstr("sgr0"));
     append_reset(tigetstr("cnorm"));
@@ -222,13 +227,13 @@ short TerminalBackend::pair_of(const term::TermStyle& st)
     return p;
 }
 
-void TerminalBackend::draw_span(int y, int first, int last)
+void TerminalBackend::draw_span(const Screen& s, int y, int first, int last)
 {
     std::array<cchar_t, screen_cols> out{};
     int n = 0;
     for (int x = first; x <= last; ++x, ++n) {
-        const Cell& c = shown_.at(x, y);
-        term::TermStyle st = term::term_style(c.attr, colors_);
+        const Cell& c = s.at(x, y);
+        const term::TermStyle& st = styles_[c.attr];
         attr_t a = A_NORMAL;
         if (st.bold)
             a |= A_BOLD;
@@ -241,6 +246,26 @@ void TerminalBackend::draw_span(int y, int first, int last)
     // The n-string form leaves the cursor alone, so the bottom right cell
     // does not scroll the terminal.
     mvwadd_wchnstr(stdscr, y, first, out.data(), n);
+}
+
+// Only the cells of the span that differ from those drawn before: curses
+// would find the others unchanged and send nothing for them anyway.
+void TerminalBackend::draw_changes(const Screen& s, int y, int first, int last)
+{
+    if (!in_step_) {
+        draw_span(s, y, first, last);
+        return;
+    }
+    for (int x = first; x <= last;) {
+        if (s.at(x, y) == shown_.at(x, y)) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x <= last && !(s.at(x, y) == shown_.at(x, y)))
+            ++x;
+        draw_span(s, y, start, x - 1);
+    }
 }
 
 void TerminalBackend::place_cursor()
@@ -267,6 +292,7 @@ void TerminalBackend::set_hidden(bool hidden)
 void TerminalBackend::show_message()
 {
     set_hidden(true);
+    in_step_ = false;
     werase(stdscr);
     curs_set(0);
     shape_shown_ = 0;
@@ -286,7 +312,8 @@ void TerminalBackend::redraw()
     set_hidden(false);
     wclear(stdscr);  // repaints everything: what the terminal shows is unknown now
     for (int y = 0; y < screen_rows; ++y)
-        draw_span(y, 0, screen_cols - 1);
+        draw_span(shown_, y, 0, screen_cols - 1);
+    in_step_ = true;
     place_cursor();
     wrefresh(stdscr);
 }
@@ -295,21 +322,24 @@ void TerminalBackend::present(const Screen& s)
 {
     if (!active_)
         return;
-    shown_ = s;
     if (!fits()) {
+        shown_ = s;
         if (!small_)
             show_message();
         return;
     }
     if (small_) {
+        shown_ = s;
         redraw();
         return;
     }
     for (int y = 0; y < screen_rows; ++y) {
         const Screen::Span& d = s.damage(y);
         if (!d.empty())
-            draw_span(y, d.first, d.last);
+            draw_changes(s, y, d.first, d.last);
     }
+    shown_ = s;
+    in_step_ = true;
     place_cursor();
     wrefresh(stdscr);
 }

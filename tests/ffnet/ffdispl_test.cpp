@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,21 @@ TEST(Scale, BarHeightsFromValues)
     };
     const Case cases[] = {{0.05f, 0}, {0.2f, 1}, {0.5f, 2}, {0.6f, 3}, {0.95f, 5}, {1.0f, 5},
                           {1.5f, 5},  {-0.3f, 0}, {0.0f, 0}, {0.29f, 1}, {0.31f, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(scale(c.x), c.expected) << c.x;
+}
+
+// A bar step is passed exactly when 5x - 0.5 is above it; beyond the range
+// the bar is empty or full, and NaN shows no bar.
+TEST(Scale, StepsInfinitiesAndNaN)
+{
+    struct Case {
+        float x;
+        int expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{0.1f, 1}, {0.3f, 2}, {0.7f, 3}, {0.9f, 4}, {1e-30f, 0}, {-0.0f, 0},
+                          {inf, 5},  {-inf, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases)
         EXPECT_EQ(scale(c.x), c.expected) << c.x;
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "ffnet/ffwts.hpp"
 #include "fixture.hpp"
@@ -172,6 +176,46 @@ TEST(WeightsFile, WeightsAreWrittenAsPrintfWritesThem)
     expected += " 3.00000000000000E-01 \r\n";
     ASSERT_EQ(write_weights(w, "net.wts", setup), 1);
     EXPECT_EQ(dir.read("net.wts"), expected);
+    free_weights(&w);
+}
+
+// Weights in the range trained networks reach get their digits worked out
+// exactly, the rest come from the library: both must round as printf does,
+// ties to even included, next to every power of ten and at random.
+TEST(WeightsFile, EveryWeightRoundsAsPrintfDoes)
+{
+    std::vector<double> values = {123456789012344.5, 123456789012345.5, -12345678901234.25, 12345678901234.75,
+                                  99999999999999.5,  999999999999999.5, 0.999999999999999944, 9.9999999999999995e-9};
+    for (int e = -10; e <= 16; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double v : {std::nextafter(p, 0.0), p, std::nextafter(p, 1e300)})
+            values.insert(values.end(), {v, -v});
+    }
+    std::mt19937_64 bits(5);
+    for (int i = 0; i < 6000; ++i) {
+        const uint64_t exponent = 1023 - 32 + bits() % 90;  // 2^-32 .. 2^57
+        const uint64_t pattern = (bits() & 0x800fffffffffffffull) | exponent << 52;
+        double v;
+        std::memcpy(&v, &pattern, sizeof v);
+        values.push_back(v);
+    }
+    ScratchDir dir;
+    PromptSession s;
+    const int n = static_cast<int>(values.size());
+    ff_setup_rec setup = make_setup(n - 1, 1, 1);
+    weights_rec w = allocate_network_weights(setup);
+    std::string expected;
+    for (int i = 1; i <= n; ++i) {
+        w.in_weights[i][1] = values[static_cast<std::size_t>(i - 1)];
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%21.14lE ", values[static_cast<std::size_t>(i - 1)]);
+        expected += buf;
+    }
+    w.out_weights[1][1] = 0.3;
+    ASSERT_EQ(write_weights(w, "net.wts", setup), 1);
+    const std::string file = dir.read("net.wts");
+    const std::size_t start = file.find("\r\n") + 2;
+    EXPECT_EQ(file.substr(start, expected.size()), expected);
     free_weights(&w);
 }
 
