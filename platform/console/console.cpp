@@ -273,8 +273,10 @@ int get_key()
         s.pending_scan = -1;
         return k;
     }
-    present_now();
     for (;;) {
+        // The screen is shown before every wait; a key read ahead needs none.
+        if (s.queue.empty())
+            present_now();
         InputEvent e = fetch(-1);
         if (e.kind != InputEvent::Kind::key)
             continue;
