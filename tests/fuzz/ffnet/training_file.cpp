@@ -9,6 +9,7 @@
 #include "forecastnet/ffinctrn.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
+#include "fuzz_training.hpp"
 #include "setup_records/ff_setup.hpp"
 #include "util/vectors.hpp"
 
@@ -19,15 +20,7 @@ constexpr const char* file_name = "FUZZ.TRN";
 constexpr int16_t n_in = 3;
 constexpr int16_t n_out = 2;
 
-ff_setup_rec network_setup()
-{
-    ff_setup_rec s;
-    initialize_ff_setup(&s);
-    s.no_of_inputs = n_in;
-    s.no_of_hidden = 4;
-    s.no_of_outputs = n_out;
-    return s;
-}
+ff_setup_rec network_setup() { return fuzz::sized_setup(n_in, 4, n_out); }
 
 void normalise_and_back(const ff_setup_rec& setup, training_set_rec ts)
 {

@@ -11,6 +11,7 @@
 #include "ffnet/ffwts.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
+#include "fuzz_training.hpp"
 #include "setup_records/ff_setup.hpp"
 #include "util/prcs.hpp"
 
@@ -21,12 +22,8 @@ constexpr const char* written_name = "WRITTEN.WTS";
 
 ff_setup_rec network_setup(const char* weights_name)
 {
-    ff_setup_rec s;
-    initialize_ff_setup(&s);
-    s.no_of_inputs = 3;
-    s.no_of_hidden = 4;
-    s.no_of_outputs = 2;
-    std::snprintf(s.in_weights_file_name, sizeof s.in_weights_file_name, "%s", weights_name);
+    ff_setup_rec s = fuzz::sized_setup(3, 4, 2);
+    fuzz::set_name(s.in_weights_file_name, weights_name);
     return s;
 }
 

@@ -23,13 +23,9 @@ constexpr const char* test_name = "FUZZ.TST";
 
 ff_setup_rec network_setup()
 {
-    ff_setup_rec s;
-    initialize_ff_setup(&s);
-    s.no_of_inputs = 1;
-    s.no_of_hidden = 4;
-    s.no_of_outputs = 1;
-    std::snprintf(s.training_file_name, sizeof s.training_file_name, "%s", training_name);
-    std::snprintf(s.test_file_name, sizeof s.test_file_name, "%s", test_name);
+    ff_setup_rec s = fuzz::sized_setup(1, 4, 1);
+    fuzz::set_name(s.training_file_name, training_name);
+    fuzz::set_name(s.test_file_name, test_name);
     return s;
 }
 

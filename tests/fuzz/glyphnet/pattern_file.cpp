@@ -22,13 +22,9 @@ constexpr const char* training_name = "FUZZ.TRN";
 // glyphnet's network with an output for every pattern a file can hold.
 ff_setup_rec network_setup()
 {
-    ff_setup_rec s;
-    initialize_ff_setup(&s);
-    s.no_of_inputs = 100;
-    s.no_of_hidden = 16;
-    s.no_of_outputs = pattern_blocks;
-    std::snprintf(s.data_file_name, sizeof s.data_file_name, "%s", file_name);
-    std::snprintf(s.training_file_name, sizeof s.training_file_name, "%s", training_name);
+    ff_setup_rec s = fuzz::sized_setup(100, 16, pattern_blocks);
+    fuzz::set_name(s.data_file_name, file_name);
+    fuzz::set_name(s.training_file_name, training_name);
     return s;
 }
 

@@ -8,6 +8,7 @@
 
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
+#include "fuzz_training.hpp"
 #include "polenet/ffbrmctr.hpp"
 #include "polenet/ffbrmtrn.hpp"
 #include "setup_records/ff_setup.hpp"
@@ -19,14 +20,10 @@ constexpr const char* file_name = "FUZZ.TRN";
 // polenet's network: 5 inputs, 20 hidden nodes, 1 output, no shuffle.
 ff_setup_rec network_setup(int16_t n_in, int16_t n_out)
 {
-    ff_setup_rec s;
-    initialize_ff_setup(&s);
+    ff_setup_rec s = fuzz::sized_setup(n_in, 20, n_out);
     s.shuffle = boolean_false;
-    s.no_of_inputs = n_in;
-    s.no_of_hidden = 20;
-    s.no_of_outputs = n_out;
-    std::snprintf(s.training_file_name, sizeof s.training_file_name, "%s", file_name);
-    std::snprintf(s.out_weights_file_name, sizeof s.out_weights_file_name, "%s", "FUZZ.WTS");
+    fuzz::set_name(s.training_file_name, file_name);
+    fuzz::set_name(s.out_weights_file_name, "FUZZ.WTS");
     return s;
 }
 
