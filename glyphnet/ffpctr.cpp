@@ -29,6 +29,18 @@ bool outputs_fit(const ff_setup_rec& setup, const pattern_display_rec* rec)
     return false;
 }
 
+// Inputs come from the cells in order: a pattern with more cells than
+// inputs would lose its last ones.
+bool cells_fit(const ff_setup_rec& setup, const pattern_display_rec* rec)
+{
+    if (rec->pattern_size <= setup.no_of_inputs)
+        return true;
+    con::printf("\r\nNo. of Inputs is %d; the patterns have %d cells.\r\n", setup.no_of_inputs, rec->pattern_size);
+    con::put_str("Press key to cancel: ");
+    wait_key();
+    return false;
+}
+
 void write_items(rt::TextFile& file, const ff_setup_rec& setup, const pattern_display_rec* rec,
                  const pattern_rec* buffer, f_vector inputs, f_vector targets)
 {
@@ -87,7 +99,7 @@ void create_training_file(ff_setup_rec setup, pattern_display_rec* rec)
     // Everything that can refuse comes before the old file is touched.
     rt::TextFile file;
     if (read_patterns(rec, setup.data_file_name, buffer.get()) && outputs_fit(setup, rec) &&
-        open_output_text_file(file, setup.training_file_name)) {
+        cells_fit(setup, rec) && open_output_text_file(file, setup.training_file_name)) {
         write_items(file, setup, rec, buffer.get(), inputs, targets);
         if (close_output_text_file(file, setup.training_file_name)) {
             con::goto_xy(1, 16);

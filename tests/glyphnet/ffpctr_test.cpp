@@ -26,11 +26,11 @@ ff_setup_rec training_setup(int n_in, int n_out)
     return setup;
 }
 
-void write_marked(int rows, int cols, int patterns)
+void write_marked(int rows, int cols, int patterns, const char* name = "P.DAT")
 {
     pattern_display_rec rec = geometry(rows, cols, patterns);
     pattern_buffer b = marked_buffer(rec);
-    ASSERT_EQ(write_patterns(&rec, "P.DAT", b.get()), 1);
+    ASSERT_EQ(write_patterns(&rec, name, b.get()), 1);
 }
 
 }  // namespace
@@ -99,6 +99,7 @@ TEST(CreateTrainingFile, RefusesWhatDoesNotFitAndEndsOnBlankNamesAndEsc)
     Session s;
     ScratchDir dir;
     write_marked(10, 10, 5);
+    write_marked(12, 10, 2, "TALL.DAT");
     struct Case {
         const char* what;
         ff_setup_rec setup;
@@ -114,12 +115,16 @@ TEST(CreateTrainingFile, RefusesWhatDoesNotFitAndEndsOnBlankNamesAndEsc)
     set_name(missing.data_file_name, "NONE.DAT");
     ff_setup_rec full = training_setup(100, 5);
     set_name(full.training_file_name, "/dev/full");
+    // 12 rows of 10 cells with 100 inputs: rows 11 and 12 would be dropped.
+    ff_setup_rec tall = training_setup(100, 5);
+    set_name(tall.data_file_name, "TALL.DAT");
     const Case cases[] = {
         {"no training name", no_trn, "x", 4, "Output Training file name is blank."},
         {"no data name", no_dat, "x", 4, "Input Data file name is blank."},
         {"Esc", training_setup(100, 5), "\x1b", 10, "Press any key to start (esc to cancel):"},
         {"121 inputs", training_setup(121, 5), "x", 4, "No. of Inputs is 121; a pattern has only 120 cells."},
         {"fewer outputs than patterns", training_setup(100, 4), " x", 2, "No. of Outputs is 4; the file holds 5 patterns."},
+        {"more cells than inputs", tall, " x", 2, "No. of Inputs is 100; the patterns have 120 cells."},
         {"pattern file missing", missing, " x", 3, "Problem opening file NONE.DAT."},
         {"training file to a full device", full, " x", 9, "Problem writing output file /dev/full."},
     };
