@@ -7,7 +7,7 @@
 #include "glyphnet/pattern_display.hpp"
 #include "grid.hpp"
 #include "prompts.hpp"
-#include "runtime/fsname.hpp"
+#include "runtime/openfile.hpp"
 #include "runtime/savefile.hpp"
 
 pattern_display_rec g_pattern_data;
@@ -73,7 +73,7 @@ pattern_buffer new_pattern_buffer() { return std::make_unique<pattern_rec[]>(pat
 
 int16_t read_patterns(pattern_display_rec* rec, const char* name, pattern_rec* buffer)
 {
-    file_ptr file(std::fopen(rt::fs_name(name).c_str(), "rb"));
+    file_ptr file(rt::open_stream(name, rt::Access::read));
     if (!file) {
         glyph_prompt::report(opening_problem(name).c_str(), hit_key);
         return 0;

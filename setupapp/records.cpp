@@ -1,11 +1,9 @@
 #include "setupapp/records.hpp"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include "runtime/fsname.hpp"
+#include "runtime/openfile.hpp"
 #include "runtime/savefile.hpp"
 #include "tui/msgbox.hpp"
 
@@ -33,27 +31,16 @@ void write_record(char* file_name, void* record, int size)
 
 void read_record(char* file_name, void* record, int size)
 {
-    int fd = ::open(rt::fs_name(file_name).c_str(), O_RDONLY);
-    if (fd < 0) {
+    std::FILE* f = rt::open_stream(file_name, rt::Access::read);
+    if (!f) {
         report("opening", file_name);
         return;
     }
-    char* p = static_cast<char*>(record);
-    int left = size;
-    while (left > 0) {
-        ssize_t n = ::read(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            report("reading", file_name);
-            break;
-        }
-        if (n == 0)
-            break;
-        p += n;
-        left -= static_cast<int>(n);
-    }
-    ::close(fd);
+    // A short file leaves the rest of the record as it was.
+    if (size > 0 && std::fread(record, 1, static_cast<std::size_t>(size), f) < static_cast<std::size_t>(size) &&
+        std::ferror(f))
+        report("reading", file_name);
+    std::fclose(f);
 }
 
 void end_name_field(char* field, std::size_t size)

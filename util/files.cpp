@@ -1,36 +1,28 @@
 #include "util/files.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "console/console.hpp"
-#include "runtime/filesearch.hpp"
-#include "runtime/fsname.hpp"
+#include "runtime/openfile.hpp"
 #include "runtime/savefile.hpp"
 
 namespace {
 
 constexpr long copy_block = 200;  // bytes per block; the rest goes byte by byte
 
-long file_length(std::FILE* f)
-{
-    if (std::fseek(f, 0, SEEK_END) != 0)
-        return -1;
-    const long length = std::ftell(f);
-    std::rewind(f);
-    return length;
-}
-
 // Copies length bytes; false when a read comes up short. A failed write
 // shows when the copy is committed.
-bool copy_bytes(std::FILE* in, rt::SaveFile& out, long length)
+bool copy_bytes(std::FILE* in, rt::SaveFile& out, std::int64_t length)
 {
     char block[copy_block];
-    for (long b = 0; b < length / copy_block; ++b) {
+    for (std::int64_t b = 0; b < length / copy_block; ++b) {
         if (std::fread(block, 1, sizeof block, in) != sizeof block)
             return false;
         out.write(block, sizeof block);
     }
-    for (long r = 0; r < length % copy_block; ++r) {
+    for (std::int64_t r = 0; r < length % copy_block; ++r) {
         const int c = std::fgetc(in);
         if (c == EOF)
             return false;
@@ -63,15 +55,16 @@ int32_t open_input_text_file(rt::TextFile& stream, const char* name)
         con::get_key();
         return 0;
     }
-    int32_t size = 0;
-    // A name with wildcards can match here and still not open below.
-    if (!rt::find_file(name, &size) || !stream.open(name, rt::TextFile::Mode::read)) {
+    // The size is that of the very file opened: its items are counted by it.
+    rt::FileInfo info;
+    if (!stream.open(name, rt::TextFile::Mode::read, &info) || !info.regular) {
+        stream.close();
         file_error_message(name, "input");
         return 0;
     }
-    if (size == 0)
+    if (info.size == 0)
         stream.close();
-    return size;
+    return static_cast<int32_t>(std::min<std::int64_t>(info.size, INT32_MAX));
 }
 
 int open_output_text_file(rt::TextFile& stream, const char* name)
@@ -98,16 +91,25 @@ int close_output_text_file(rt::TextFile& stream, const char* name)
 
 int fcopy(const char* source, const char* destination)
 {
-    std::FILE* in = std::fopen(rt::fs_name(source).c_str(), "rb");
-    if (!in)
+    // The source is an ordinary file, measured before anything is created.
+    rt::FileInfo from;
+    std::FILE* in = rt::open_stream(source, rt::Access::read, &from);
+    if (!in || !from.regular) {
+        if (in)
+            std::fclose(in);
         return -1;
+    }
+    rt::FileInfo to;
+    if (rt::file_info(destination, &to) && to.same_file(from)) {
+        std::fclose(in);  // already a copy of itself
+        return 0;
+    }
     rt::SaveFile out;
     if (!out.open(destination)) {
         std::fclose(in);
         return -2;
     }
-    const long length = file_length(in);
-    const bool read_all = length >= 0 && copy_bytes(in, out, length);
+    const bool read_all = copy_bytes(in, out, from.size);
     std::fclose(in);
     if (!read_all)
         return -1;  // the destination stays as it was

@@ -14,6 +14,7 @@
 #include "console/backend.hpp"
 #include "console/screen.hpp"
 #include "runtime/format.hpp"
+#include "runtime/savefile.hpp"
 #include "runtime/textfile.hpp"
 
 namespace con {
@@ -399,6 +400,7 @@ void at_restore(void (*fn)()) { st().restore_hooks.push_back(fn); }
 
 void fatal_exit(int code)
 {
+    rt::remove_unfinished_saves();
     present_now();
     run_restore_hooks();
     if (backend())

@@ -20,6 +20,7 @@
 #include "keydecode.hpp"
 #include "palette.hpp"
 #include "runtime/cp437.hpp"
+#include "runtime/savefile.hpp"
 #include "terminfo.hpp"
 #include "wordwrap.hpp"
 
@@ -84,10 +85,11 @@ void append_reset(const char* s)
     emergency.reset_len += n;
 }
 
-// Only async-signal-safe calls: write(2) and tcsetattr(3).
+// Only async-signal-safe calls: write(2), tcsetattr(3), unlink(2).
 void on_signal(int sig)
 {
     int saved_errno = errno;
+    rt::remove_unfinished_saves();
     if (emergency.active) {
         emergency.active = 0;
         write_all(emergency.reset, emergency.reset_len);

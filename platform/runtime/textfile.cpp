@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "runtime/format.hpp"
-#include "runtime/fsname.hpp"
 
 namespace rt {
 
@@ -27,7 +26,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept
     return *this;
 }
 
-bool TextFile::open(const char* name, Mode mode)
+bool TextFile::open(const char* name, Mode mode, FileInfo* info)
 {
     close();
     failed_ = false;
@@ -35,8 +34,10 @@ bool TextFile::open(const char* name, Mode mode)
         return false;
     if (mode == Mode::write)
         return save_.open(name);
-    const char* m = mode == Mode::read ? "rb" : mode == Mode::append ? "ab" : "wb";
-    f_ = std::fopen(fs_name(name).c_str(), m);
+    const Access access = mode == Mode::read ? Access::read
+                          : mode == Mode::append ? Access::append
+                                                 : Access::write_in_place;
+    f_ = open_stream(name, access, info);
     return f_ != nullptr;
 }
 

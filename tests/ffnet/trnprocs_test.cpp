@@ -169,6 +169,22 @@ TEST(TrainingFile, SuccessfulReadShowsItsLinesAndFillsTheRecord)
     free_training_pointers(&ts);
 }
 
+// A training file literally named T?.TRN (20 items) beside TA.TRN (2 items)
+// read as "2 training items processed.": the size came from TA.TRN.
+TEST(TrainingFile, ANameWithWildcardsIsReadAsWritten)
+{
+    ScratchDir dir;
+    dir.write("T?.TRN", file_head(3, 1) + data_lines(20, 4, 9));
+    dir.write("TA.TRN", file_head(3, 1) + data_lines(2, 4, 9));
+    PromptSession s;
+    s->keys("k");
+    training_set_rec ts{};
+    ASSERT_EQ(process_training_file("T?.TRN", 3, 1, &ts), 1);
+    EXPECT_EQ(row(17), "20 training items processed.");
+    EXPECT_FLOAT_EQ(ts.targets[20][1], 20.3f);
+    free_training_pointers(&ts);
+}
+
 TEST(TrainingFile, LineEndsCountAsStoredOnDisk)
 {
     // LF-only data lines of 10 bytes: the count uses the bytes on disk.

@@ -5,11 +5,13 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fixture.hpp"
 #include "glyphnet/pattern_display.hpp"
 #include "glyphnet/patterns.hpp"
+#include "support/deadline.hpp"
 
 using namespace glyph_test;
 
@@ -192,6 +194,26 @@ TEST(PatternFile, ReportsFilesThatCannotBeOpenedOrCreated)
     EXPECT_EQ(row(7), "Problem writing file");
     EXPECT_EQ(row(8), full + ".");
     EXPECT_EQ(row(9), "Hit key to continue:");
+    EXPECT_EQ(s->pending(), 0u);
+}
+
+// A FIFO as the pattern file blocked the program in its open.
+TEST(PatternFile, AFifoIsRefusedLikeAFileThatCannotBeOpened)
+{
+    test_support::Deadline deadline;
+    Session s;
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo("P.DAT", 0644), 0);
+    pattern_display_rec rec = geometry(10, 10, 5);
+    pattern_buffer b = marked_buffer(rec);
+    for (bool write : {false, true}) {
+        con::clear();
+        con::goto_xy(1, 5);
+        s->keys("x");
+        EXPECT_EQ(write ? write_patterns(&rec, "P.DAT", b.get()) : read_patterns(&rec, "P.DAT", b.get()), 0);
+        EXPECT_EQ(row(7), "Problem opening file P.DAT.") << write;
+        EXPECT_EQ(row(8), "Hit key to continue:") << write;
+    }
     EXPECT_EQ(s->pending(), 0u);
 }
 

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "harness.hpp"
 #include "setupapp/records.hpp"
+#include "support/deadline.hpp"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +98,10 @@ TEST_F(RecordFiles, FailuresAreReportedWithTheNameCutTo30Characters)
     std::string missing = path("missing-record-file-with-a-long-name.set");
     fs::create_directory(dir / "adir");
     std::string directory = path("adir");
+    // Opening a FIFO waits for its other end: it must be refused instead.
+    std::string fifo = path("p.set");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    test_support::Deadline deadline;
     struct Case {
         const char* what;
         bool write;
@@ -105,7 +111,10 @@ TEST_F(RecordFiles, FailuresAreReportedWithTheNameCutTo30Characters)
     const Case cases[] = {
         {"missing file", false, missing, "Problem opening file " + missing.substr(0, 30)},
         {"no such directory", true, path("nodir/x.set"), "Problem opening file " + path("nodir/x.set").substr(0, 30)},
-        {"directory as a record", false, directory, "Problem reading file " + directory.substr(0, 30)},
+        {"directory as a record", false, directory, "Problem opening file " + directory.substr(0, 30)},
+        {"FIFO as a record", false, fifo, "Problem opening file " + fifo.substr(0, 30)},
+        {"FIFO as a save", true, fifo, "Problem opening file " + fifo.substr(0, 30)},
+        {"a read that fails", false, "/proc/self/mem", "Problem reading file /proc/self/mem"},
         {"empty name", true, "", "Problem opening file "},
     };
     for (const Case& c : cases) {

@@ -188,6 +188,38 @@ TEST(SetApp, FileNameCommands)
     EXPECT_EQ(text.str(), "1 2 3");
 }
 
+// With /dev/zero as Output Wts File Name the destination was replaced by an
+// empty file with "Weights Saved"; onto its own name it was emptied.
+TEST(SetApp, SaveWeightsAsCopiesOnlyAnOrdinaryFileAndNeverOntoItself)
+{
+    struct Case {
+        const char* what;
+        std::string source;  // "" for the copy's own name
+        const char* box;
+    };
+    const Case cases[] = {
+        {"from a device", "/dev/zero", "Out Wts File Name not Valid"},
+        {"from a directory", "/", "Out Wts File Name not Valid"},
+        {"onto its own source", "", "Weights Saved"},
+    };
+    for (const Case& c : cases) {
+        ProbeSession p;
+        const std::string target = p.in_dir("copy.wts");
+        std::ofstream(target) << "old weights";
+        std::strcpy(ui_files[3], (c.source.empty() ? target : c.source).c_str());
+        p.session->keys(target + "\r");
+        try {
+            send_command(*p.app, cmSaveWeightsAs);
+        } catch (const con::ScriptExhausted&) {
+        }
+        EXPECT_TRUE(screen_has(c.box)) << c.what;
+        std::ifstream copy(target);
+        std::stringstream text;
+        text << copy.rdbuf();
+        EXPECT_EQ(text.str(), "old weights") << c.what;
+    }
+}
+
 TEST(SetApp, UnknownCommandsPassOn)
 {
     Harness h;

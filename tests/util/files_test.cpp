@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
 #include "console/headless.hpp"
 #include "util/files.hpp"
+#include "support/child_process.hpp"
+#include "support/deadline.hpp"
 #include "util/scratch.hpp"
 
 namespace {
@@ -52,12 +57,16 @@ TEST(Files, InputFileFailuresReturnZeroWithNoStreamOpen)
         {"directory", "sub", 9, "Problem opening input file sub.", true},
         {"wildcard", "*.trn", 9, "Problem opening input file *.trn.", true},
         {"empty file", "empty.trn", 0, "", false},
+        {"FIFO", "p.trn", 9, "Problem opening input file p.trn.", true},
+        {"device", "/dev/zero", 9, "Problem opening input file /dev/zero.", true},
     };
+    test_support::Deadline deadline;  // an open of the FIFO would wait for a writer
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
         dir.write("data.trn", "1 2\r\n");
         dir.write("empty.trn", "");
+        ::mkfifo("p.trn", 0644);
         std::filesystem::create_directory(dir.file("sub"));
         con::HeadlessSession s;
         if (c.waits)
@@ -78,6 +87,23 @@ TEST(Files, InputFileFailuresReturnZeroWithNoStreamOpen)
             EXPECT_EQ(row(10), "Hit key to continue:");
         }
     }
+}
+
+// With a training file literally named T?.TRN beside TA.TRN, the size came
+// from TA.TRN and the items were counted by it.
+TEST(Files, AWildcardInATypedNameIsPartOfTheName)
+{
+    ScratchDir dir;
+    dir.write("T?.TRN", std::string(20, 't'));
+    dir.write("TA.TRN", "aa");
+    con::HeadlessSession s;
+    rt::TextFile f;
+    EXPECT_EQ(open_input_text_file(f, "T?.TRN"), 20);
+    char line[40];
+    ASSERT_NE(f.gets(line, sizeof line), nullptr);
+    EXPECT_EQ(std::string(line), std::string(20, 't'));
+    EXPECT_EQ(fcopy("T?.TRN", "COPY.TRN"), 0);
+    EXPECT_EQ(dir.read("COPY.TRN"), std::string(20, 't'));
 }
 
 TEST(Files, OutputFileIsCreatedOrReported)
@@ -157,9 +183,52 @@ TEST(Files, CopyFailuresLeaveNothingOpen)
     // Regression: a destination that cannot take the bytes was reported as copied.
     EXPECT_EQ(fcopy("src.wts", "/dev/full"), -2);
     EXPECT_EQ(open_descriptors(), descriptors);
-    // A copy onto itself keeps the bytes: the source is read before it is replaced.
-    EXPECT_EQ(fcopy("src.wts", "src.wts"), 0);
-    EXPECT_EQ(dir.read("src.wts"), std::string(450, 'a'));
+}
+
+// /dev/zero as Output Wts File Name replaced the destination with an empty
+// file and said "Weights Saved".
+TEST(Files, ACopyFromWhatIsNoOrdinaryFileChangesNothing)
+{
+    test_support::Deadline deadline;
+    ScratchDir dir;
+    dir.write("dst.wts", "old weights");
+    ::mkfifo("p.wts", 0644);
+    std::filesystem::create_directory("sub.wts");
+    for (const char* source : {"/dev/zero", "p.wts", "sub.wts"}) {
+        EXPECT_EQ(fcopy(source, "dst.wts"), -1) << source;
+        EXPECT_EQ(dir.read("dst.wts"), "old weights") << source;
+    }
+    EXPECT_EQ(fcopy("dst.wts", "p.wts"), -2) << "nor is anything written into a FIFO";
+}
+
+// In a directory that takes no temporary, Save Wts As onto the Output Wts
+// File's own name emptied it.
+TEST(Files, ACopyOntoItsOwnSourceWritesNothing)
+{
+    ScratchDir dir;
+    const std::string weights(450, 'w');
+    dir.write("src.wts", weights);
+    std::filesystem::create_symlink("src.wts", dir.file("link.wts"));
+    ASSERT_EQ(::link(dir.file("src.wts").c_str(), dir.file("hard.wts").c_str()), 0);
+    ::chmod(dir.file("src.wts").c_str(), 0666);
+    ::chmod(".", 0555);
+    struct stat before {};
+    ::stat("src.wts", &before);
+    const auto copies = [&] {
+        for (const char* name : {"src.wts", "link.wts", "hard.wts"})
+            if (fcopy(dir.file("src.wts").c_str(), dir.file(name).c_str()) != 0)
+                return 1;
+        return 0;
+    };
+    // Root may write any directory: the copies run as someone who may not.
+    EXPECT_EQ(::geteuid() == 0 ? test_support::as_user(test_support::nobody, test_support::nogroup, copies) : copies(), 0);
+    ::chmod(".", 0755);
+    EXPECT_EQ(dir.read("src.wts"), weights);
+    struct stat after {};
+    ::stat("src.wts", &after);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "not even written in place";
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.wts")));
 }
 
 }  // namespace

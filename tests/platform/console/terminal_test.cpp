@@ -19,6 +19,8 @@
 #include "console/backend.hpp"
 #include "console/console.hpp"
 #include "console/terminal.hpp"
+#include "runtime/savefile.hpp"
+#include "support/scratch_dir.hpp"
 #include "wordwrap.hpp"
 
 namespace {
@@ -256,6 +258,52 @@ TEST(TerminalBackend, GivesTheTerminalBackOnEveryWayOut)
         ASSERT_NE(mouse_left, std::string::npos) << c.name;
         EXPECT_GT(left, out.find("hello")) << c.name;
         EXPECT_GT(mouse_left, out.find(mouse_on)) << c.name;
+    }
+}
+
+// 33 kills during checkpoints of a big net left 650 MB of temporaries.
+TEST(TerminalBackend, EveryWayOutRemovesTheTemporaryOfASaveUnderWay)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        std::string input;  // typed once the screen is shown
+        int signal;         // 0: a fatal exit
+    };
+    const Case cases[] = {
+        {"SIGTERM", [] { std::raise(SIGTERM); }, "", SIGTERM},
+        {"SIGHUP", [] { std::raise(SIGHUP); }, "", SIGHUP},
+        {"Ctrl-C while waiting for a key", [] { wait_for_key(); }, "\x03", SIGINT},
+        {"fatal exit", [] { con::fatal_exit(1); }, "", 0},
+    };
+    for (const Case& c : cases) {
+        test_support::ScratchDir dir;
+        dir.write("T.WTS", "old weights");
+        const std::string target = dir.file("T.WTS");
+        PtyChild child(80, 25, [&] {
+            con::Session s(con::make_terminal_backend());
+            auto* save = new rt::SaveFile;  // the way out ends the process under it
+            if (!save->open(target.c_str()))
+                std::_Exit(9);
+            save->write("new weights", 11);
+            show_hello();
+            c.end();
+        });
+        ASSERT_TRUE(child.ok()) << c.name;
+        EXPECT_TRUE(child.wait_for("hello \u2554")) << c.name;
+        if (!c.input.empty()) {
+            EXPECT_TRUE(child.send(c.input)) << c.name;
+        }
+        const int status = child.finish();
+        if (c.signal) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << c.name;
+            EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << c.name;
+            EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
+        }
+        EXPECT_EQ(dir.entries(), "T.WTS ") << c.name;
+        EXPECT_EQ(dir.read("T.WTS"), "old weights") << c.name;
     }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "runtime/filesearch.hpp"
 #include "runtime/fsname.hpp"
+#include "runtime/openfile.hpp"
 #include "runtime/textfile.hpp"
 
 namespace fs = std::filesystem;
@@ -137,8 +137,8 @@ TEST(FileNames, FilesNamedInCodePage437StillOpen)
     fs::current_path(saved);
 }
 
-// The run-time's file search and text streams take screen names.
-TEST(FileNames, FileSearchAndTextStreamsConvert)
+// The run-time's openers and text streams take screen names.
+TEST(FileNames, OpenersAndTextStreamsConvert)
 {
     Scratch dir;
     ASSERT_FALSE(dir.path.empty());
@@ -154,15 +154,19 @@ TEST(FileNames, FileSearchAndTextStreamsConvert)
         {"typed in code page 437", dir.at("Gr\x94\xe1" "e.TRN"), true, 12},
         {"the bytes on disk, taken as they are", dir.at("Gr\xc3\xb6\xc3\x9f" "e.TRN"), true, 12},
         {"old code page 437 file", dir.at("\x9a" "bung.TRN"), true, 7},
-        {"wildcard over a converted entry", dir.at("Gr\x94?e.*"), true, 12},
-        {"wildcard over an old entry", dir.at("\x9a*"), true, 7},
-        {"wildcard matches the screen form only", dir.at("Gr\xc3*"), false, 0},
+        {"a wildcard is no pattern", dir.at("Gr\x94?e.*"), false, 0},
     };
     for (const Case& c : cases) {
-        int32_t size = -1;
-        EXPECT_EQ(rt::find_file(c.name.c_str(), &size), c.found) << c.what;
+        rt::FileInfo info;
+        EXPECT_EQ(rt::file_info(c.name.c_str(), &info), c.found) << c.what;
         if (c.found) {
-            EXPECT_EQ(size, c.size) << c.what;
+            EXPECT_EQ(info.size, c.size) << c.what;
+        }
+        std::FILE* f = rt::open_stream(c.name.c_str(), rt::Access::read, &info);
+        EXPECT_EQ(f != nullptr, c.found) << c.what;
+        if (f) {
+            EXPECT_EQ(info.size, c.size) << c.what;
+            std::fclose(f);
         }
     }
 

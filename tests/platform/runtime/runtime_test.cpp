@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "runtime/filesearch.hpp"
 #include "runtime/heap.hpp"
+#include "runtime/openfile.hpp"
 #include "runtime/random.hpp"
 #include "runtime/textfile.hpp"
 
@@ -77,29 +78,49 @@ TEST(Heap, ClassifiesReleases)
     EXPECT_EQ(rt::live_blocks(), 0u);
 }
 
-TEST(FileSearch, FindsOrdinaryFilesWithTheirSize)
+TEST(OpenStream, OpensTheFileAsNamedWithItsOwnSize)
 {
     TempDir dir;
     { std::ofstream(dir.file("DATA.TRN"), std::ios::binary) << std::string(1234, 'x'); }
     { std::ofstream(dir.file("empty.trn"), std::ios::binary); }
+    { std::ofstream(dir.file("T?.TRN"), std::ios::binary) << std::string(20, 't'); }
+    { std::ofstream(dir.file("TA.TRN"), std::ios::binary) << "ab"; }
     fs::create_directories(dir.path / "sub.trn");
 
-    struct Case { std::string name; bool found; int32_t size; };
+    struct Case {
+        std::string name;
+        bool opens;
+        bool regular;
+        std::int64_t size;
+        int error;  // when it does not open
+    };
     const Case cases[] = {
-        {dir.file("DATA.TRN"), true, 1234},
-        {dir.file("empty.trn"), true, 0},
-        {dir.file("sub.trn"), false, 0},      // a directory is not a file
-        {dir.file("missing.trn"), false, 0},
-        {dir.file("D*.TRN"), true, 1234},     // wildcards in the last component
-        {dir.file("*.none"), false, 0},
-        {"", false, 0},
+        {dir.file("DATA.TRN"), true, true, 1234, 0},
+        {dir.file("empty.trn"), true, true, 0, 0},
+        // A wildcard is a character of the name, not a pattern.
+        {dir.file("T?.TRN"), true, true, 20, 0},
+        {dir.file("D*.TRN"), false, false, 0, ENOENT},
+        {dir.file("sub.trn"), false, false, 0, EISDIR},
+        {dir.file("missing.trn"), false, false, 0, ENOENT},
+        {"", false, false, 0, ENOENT},
+        {"/dev/null", true, false, 0, 0},
     };
     for (const auto& c : cases) {
-        int32_t size = -1;
-        EXPECT_EQ(rt::find_file(c.name.c_str(), &size), c.found) << c.name;
-        if (c.found) {
-            EXPECT_EQ(size, c.size) << c.name;
+        SCOPED_TRACE(c.name);
+        rt::FileInfo info;
+        errno = 0;
+        std::FILE* f = rt::open_stream(c.name.c_str(), rt::Access::read, &info);
+        EXPECT_EQ(f != nullptr, c.opens);
+        if (!f) {
+            EXPECT_EQ(errno, c.error);
+            continue;
         }
+        EXPECT_EQ(info.regular, c.regular);
+        EXPECT_EQ(info.size, c.size);
+        rt::FileInfo looked;
+        ASSERT_TRUE(rt::file_info(c.name.c_str(), &looked));
+        EXPECT_TRUE(looked.same_file(info));
+        std::fclose(f);
     }
 }
 

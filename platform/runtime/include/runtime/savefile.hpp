@@ -10,9 +10,15 @@ namespace rt {
 // is complete: the bytes go to a temporary file in the target's directory,
 // which commit() writes out, closes and renames over the target. Anything
 // short of a successful commit removes the temporary and leaves the old
-// file as it was. A target that exists but is no regular file (a device, a
-// FIFO) is written directly; a symbolic link is followed and the file it
-// points to is replaced. Names are in their shown form (see fsname.hpp).
+// file as it was. Names are in their shown form (see fsname.hpp); a
+// symbolic link is followed and the file it points to is replaced.
+//
+// An existing file is replaced only where it could have been written in
+// place, and keeps its owner, group and mode. It is written in place, at
+// commit() and after room for the new bytes was reserved, only where no
+// temporary can replace it: a directory that refuses new files, an owner
+// the temporary cannot be given, a target that is a mount point. A device
+// is written directly; a FIFO, a socket or a directory is refused.
 class SaveFile {
 public:
     SaveFile() = default;
@@ -22,9 +28,9 @@ public:
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
-    // False when nothing could be created; errno tells why.
+    // False when the save cannot be made; errno tells why.
     bool open(const char* name);
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return way_ != Way::none; }
     // Writes n bytes; false (and the save is bound to fail) when they did
     // not all go out.
     bool write(const void* data, std::size_t n);
@@ -37,14 +43,30 @@ public:
     void abandon();
 
 private:
-    bool drain();
+    enum class Way { none, temporary, in_place, direct };
 
-    int fd_ = -1;
+    bool open_new();
+    bool open_existing();
+    bool open_device();
+    bool drain();
+    bool commit_temporary();
+    bool commit_in_place();
+    void remove_temporary();
+
+    Way way_ = Way::none;
+    int fd_ = -1;         // the temporary or the device
+    int target_fd_ = -1;  // the old file, kept open in case it is written in place
     std::unique_ptr<char[]> buf_;
     std::size_t used_ = 0;
-    std::string temp_;    // empty when the target is written directly
-    std::string target_;  // file-system name the temporary replaces
+    std::string held_;    // in place: every byte, until commit()
+    std::string temp_;
+    int temp_slot_ = -1;  // where a signal handler finds temp_
+    std::string target_;  // file-system name the save replaces
     bool failed_ = false;
 };
+
+// Removes the temporaries of the saves under way, which then fail. Only
+// async-signal-safe calls: the terminal's signal handler calls it.
+void remove_unfinished_saves();
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "runtime/openfile.hpp"
 #include "runtime/savefile.hpp"
 
 namespace rt {
@@ -25,7 +26,9 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    bool open(const char* name, Mode mode);
+    // Opens as open_stream and SaveFile do (no FIFO, no waiting); for
+    // read, info describes the file opened.
+    bool open(const char* name, Mode mode, FileInfo* info = nullptr);
     // True when everything written reached the file: no write, flush or
     // close failed (and, for write, the new file replaced the old one).
     // The stream is closed either way.
