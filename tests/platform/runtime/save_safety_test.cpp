@@ -173,23 +173,40 @@ TEST(SaveFailures, AFileSystemWithoutFreeInodes)
     EXPECT_EQ(dir.read("T.WTS"), old_bytes);
 }
 
-TEST(SaveFailures, ADirectoryThatRefusesNewFilesGetsTheFileWrittenInPlace)
+// Where no temporary can take the file's place (a directory that takes no
+// new file; a file that is a mount point, as a container's one-file volume
+// is, which rename cannot replace), the file is written in place.
+TEST(SaveInPlace, WhereNoTemporaryCanReplaceTheFile)
 {
-    for (int error : {EACCES, EPERM}) {
-        SCOPED_TRACE(error);
+    struct Case {
+        const char* what;
+        Call call;
+        int error;
+    };
+    const Case cases[] = {
+        {"directory without write permission", Call::create, EACCES},
+        {"immutable directory", Call::create, EPERM},
+        {"mount point", Call::rename, EBUSY},
+        {"mount point of another file system", Call::rename, EXDEV},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ScratchDir dir;
         dir.write("T.WTS", old_bytes);
         const ino_t inode = stat_of(dir.file("T.WTS")).st_ino;
         {
             faults::Scope scope;
-            faults::fail(Call::create, 1, error);
+            faults::fail(c.call, 1, c.error);
             EXPECT_TRUE(save(dir.file("T.WTS"), new_bytes));
         }
         EXPECT_EQ(dir.read("T.WTS"), new_bytes);
         EXPECT_EQ(stat_of(dir.file("T.WTS")).st_ino, inode);
         EXPECT_EQ(dir.entries(), "T.WTS ");
     }
+}
 
+TEST(SaveInPlace, ADirectoryThatRefusesNewFiles)
+{
     // For real: a directory the saver may not write, a file it may.
     ScratchDir dir;
     dir.write("T.WTS", old_bytes);
@@ -209,7 +226,7 @@ TEST(SaveFailures, ADirectoryThatRefusesNewFilesGetsTheFileWrittenInPlace)
     EXPECT_EQ(dir.entries(), "SHORT.WTS T.WTS ");
 }
 
-TEST(SaveFailures, AnInPlaceWriteThatFailsLeavesTheOldBytes)
+TEST(SaveInPlace, AWriteThatFailsLeavesTheOldBytes)
 {
     struct Case {
         const char* what;
@@ -303,25 +320,8 @@ TEST(SaveOwners, ReplacesOnlyWhatTheSaverCouldWriteAndKeepsOwnerGroupAndMode)
     }
 }
 
-// A file that is a mount point (a container's one-file volume) failed
-// every save: rename cannot replace it.
-TEST(SaveMountPoints, ATargetThatCannotBeRenamedOverIsWrittenInPlace)
+TEST(SaveInPlace, ABindMountedFile)
 {
-    for (int error : {EBUSY, EXDEV}) {
-        SCOPED_TRACE(error);
-        ScratchDir dir;
-        dir.write("T.WTS", old_bytes);
-        const ino_t inode = stat_of(dir.file("T.WTS")).st_ino;
-        {
-            faults::Scope scope;
-            faults::fail(Call::rename, 1, error);
-            EXPECT_TRUE(save(dir.file("T.WTS"), new_bytes));
-        }
-        EXPECT_EQ(dir.read("T.WTS"), new_bytes);
-        EXPECT_EQ(stat_of(dir.file("T.WTS")).st_ino, inode);
-        EXPECT_EQ(dir.entries(), "T.WTS ");
-    }
-
     ScratchDir dir;
     dir.write("VOLUME.WTS", old_bytes);
     dir.write("T.WTS", "");
