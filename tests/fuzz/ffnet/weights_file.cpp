@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "ffnet/ffwts.hpp"
+#include "fuzz_checks.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
 #include "fuzz_training.hpp"
@@ -56,17 +56,13 @@ bool same_weights(const weights_rec& a, const weights_rec& b, const ff_setup_rec
 void round_trip(const weights_rec& w, const ff_setup_rec& setup)
 {
     if (!write_weights(w, written_name, setup))
-        std::abort();
+        fuzz::fail("%s could not be written", written_name);
     const ff_setup_rec again = network_setup(written_name);
     weights_rec back{};
-    if (!read_weights(&back, again)) {
-        std::fprintf(stderr, "written weights were refused:\n%s\n", fuzz::read_file(written_name).c_str());
-        std::abort();
-    }
-    if (!same_weights(w, back, setup)) {
-        std::fprintf(stderr, "weights read back differ:\n%s\n", fuzz::read_file(written_name).c_str());
-        std::abort();
-    }
+    if (!read_weights(&back, again))
+        fuzz::fail("%s, written from weights read, was refused", written_name);
+    if (!same_weights(w, back, setup))
+        fuzz::fail("%s: the weights read back differ from those written", written_name);
     free_weights(&back);
 }
 

@@ -1,16 +1,16 @@
 // Quarterly series files: Create Training File with the fuzzed file as the
 // one input and the one output series (read_file_data for each, the value
-// checks, the bounds and both files written), then the test file it wrote
-// read back and normalised, as Run Network does.
+// checks, the bounds and both files written); both files must read back
+// as the values and bounds the series gave, or neither be written when
+// the series is refused.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-#include "ffnet/trnprocs.hpp"
 #include "forecastnet/ffin_training.hpp"
-#include "forecastnet/ffinctrn.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
+#include "fuzz_forecast.hpp"
 #include "fuzz_training.hpp"
 #include "runtime/textfile.hpp"
 #include "setup_records/ff_setup.hpp"
@@ -49,27 +49,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     fuzz::write_file(file_name, data, size);
     fuzz::FuzzSession console;
     const ff_setup_rec setup = network_setup();
-    create_training_file(setup, series_setup(setup));
-    fuzz::read_back_training(test_name, 1, 1, setup);
+    fuzz::create_and_check_series_files(setup, series_setup(setup));
     return 0;
 }
 
 // The programs write no series files: these are small ones in the form
-// the README gives, CR LF and LF.
+// the README gives, CR LF and LF, one with values too wide for the files.
 void fuzz_write_seeds()
 {
     struct Seed {
         const char* name;
         int first_year;
         int lines;
+        double scale;
     };
-    const Seed seeds[] = {{"from_1962", 1962, 28}, {"from_1960", 1960, 40}, {"too_short", 1962, 10}};
+    const Seed seeds[] = {{"from_1962", 1962, 28, 1.0},
+                          {"from_1960", 1960, 40, 1.0},
+                          {"too_wide", 1962, 28, 100.0},
+                          {"too_short", 1962, 10, 1.0}};
     for (const Seed& s : seeds) {
         rt::TextFile f;
         f.open(file_name, rt::TextFile::Mode::write);
         f.printf("Quarterly series from %d\n", s.first_year);
         for (int k = 0; k < s.lines; ++k)
-            f.printf("%d %d %.2f\n", s.first_year + k / 4, k % 4 + 1, 100.0 + 3.5 * k - (k % 3) * 7.25);
+            f.printf("%d %d %.2f\n", s.first_year + k / 4, k % 4 + 1,
+                     s.scale * (100.0 + 3.5 * k - (k % 3) * 7.25));
         f.commit();
         fuzz::save_seed(file_name, s.name);
     }

@@ -1,19 +1,18 @@
 // forecastnet's training record: Open Training Rec's read_training_setup
 // on the fuzzed record, the TRAINING PARAMETERS list drawn over it, then
 // Create Training File from it over small series files (the seeds name
-// them) and the test file read back, as Run Network does.
+// them); both files must read back as the values and bounds of the series
+// the record selects, or neither be written when the record is refused.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "ffnet/trnprocs.hpp"
 #include "forecastnet/ffin_training.hpp"
-#include "forecastnet/ffinctrn.hpp"
 #include "forecastnet/ffinsetapp.hpp"
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
-#include "fuzz_training.hpp"
+#include "fuzz_forecast.hpp"
 #include "runtime/textfile.hpp"
 #include "setupapp/records.hpp"
 
@@ -84,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     ff_setup_rec setup = g_ff_setup;
     std::snprintf(setup.training_file_name, sizeof setup.training_file_name, "%s", training_name);
     std::snprintf(setup.test_file_name, sizeof setup.test_file_name, "%s", test_name);
-    create_training_file(setup, g_ffin_tr_setup);
-    fuzz::read_back_training(test_name, g_ffin_tr_setup.no_of_input_nodes, g_ffin_tr_setup.no_of_output_nodes, setup);
+    fuzz::create_and_check_series_files(setup, g_ffin_tr_setup);
     return 0;
 }
 

@@ -1,9 +1,9 @@
-// The network setups of the fuzz targets, and reading back the training files they make.
+// The network setups of the fuzz targets, and checking the training files they make.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
-#include "ffnet/trnprocs.hpp"
 #include "setup_records/ff_setup.hpp"
 
 namespace fuzz {
@@ -24,15 +24,23 @@ inline void set_name(char (&field)[file_name_size], const char* name)
     std::snprintf(field, sizeof field, "%s", name);
 }
 
-// Loads the file with the given counts and normalises it with the setup's
-// ranges, then frees it.
-inline void read_back_training(const char* name, int16_t n_in, int16_t n_out, const ff_setup_rec& setup)
-{
-    training_set_rec ts{};
-    if (process_training_file(name, n_in, n_out, &ts))
-        normalize_training_set(n_in, n_out, setup.norm_in_range, setup.norm_in_min, setup.norm_out_range,
-                               setup.norm_out_min, ts);
-    free_training_pointers(&ts);
-}
+// What a training or test file must read back as: every value as it reads
+// after its writer printed it (as_printed), the items n_in inputs and
+// n_out targets each.
+struct expected_training {
+    int16_t n_in = 0;
+    int16_t n_out = 0;
+    std::vector<float> in_min, out_min, in_max, out_max;
+    std::vector<float> inputs;
+    std::vector<float> targets;
+
+    void add_item(const std::vector<float>& item_inputs, const std::vector<float>& item_targets);
+    int items() const { return n_in > 0 ? static_cast<int>(inputs.size()) / n_in : 0; }
+};
+
+// Loads the file with the expected counts (process_training_file) and
+// fails unless it reads back as the expected bounds and items, no more
+// and no fewer; then normalises it as Train Network does and frees it.
+void expect_training_file(const char* name, const expected_training& expected, const ff_setup_rec& setup);
 
 }  // namespace fuzz
