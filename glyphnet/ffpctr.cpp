@@ -5,7 +5,7 @@
 #include "console/console.hpp"
 #include "ffnet/trnprocs.hpp"
 #include "runtime/textfile.hpp"
-#include "setup_limits.hpp"
+#include "pattern_fit.hpp"
 #include "util/files.hpp"
 #include "util/prcs.hpp"
 #include "util/vectors.hpp"
@@ -16,29 +16,6 @@ bool names_given(const ff_setup_rec& setup)
 {
     return !refuse(!setup.training_file_name[0], "\r\nOutput Training file name is blank.\r\n") &&
            !refuse(!setup.data_file_name[0], "\r\nInput Data file name is blank.\r\n");
-}
-
-// Pattern k sets output k + 1, so every pattern needs an output.
-bool outputs_fit(const ff_setup_rec& setup, const pattern_display_rec* rec)
-{
-    if (setup.no_of_outputs >= rec->no_of_patterns)
-        return true;
-    con::printf("\r\nNo. of Outputs is %d; the file holds %d patterns.\r\n", setup.no_of_outputs, rec->no_of_patterns);
-    con::put_str("Press key to cancel: ");
-    wait_key();
-    return false;
-}
-
-// Inputs come from the cells in order: a pattern with more cells than
-// inputs would lose its last ones.
-bool cells_fit(const ff_setup_rec& setup, const pattern_display_rec* rec)
-{
-    if (rec->pattern_size <= setup.no_of_inputs)
-        return true;
-    con::printf("\r\nNo. of Inputs is %d; the patterns have %d cells.\r\n", setup.no_of_inputs, rec->pattern_size);
-    con::put_str("Press key to cancel: ");
-    wait_key();
-    return false;
 }
 
 void write_items(rt::TextFile& file, const ff_setup_rec& setup, const pattern_display_rec* rec,
@@ -79,7 +56,7 @@ void create_training_file(ff_setup_rec setup, pattern_display_rec* rec)
     con::goto_xy(1, 1);
     con::put_str("Neural Net Pattern Recognition Training File Program");
     con::goto_xy(1, 3);
-    if (!names_given(setup) || !glyph_limits::inputs_fit(setup))
+    if (!names_given(setup) || !pattern_fit::inputs_fit(setup))
         return;
     con::goto_xy(1, 3);
     con::printf("Output training file name: %s", setup.training_file_name);
@@ -98,8 +75,8 @@ void create_training_file(ff_setup_rec setup, pattern_display_rec* rec)
     con::clear();
     // Everything that can refuse comes before the old file is touched.
     rt::TextFile file;
-    if (read_patterns(rec, setup.data_file_name, buffer.get()) && outputs_fit(setup, rec) &&
-        cells_fit(setup, rec) && open_output_text_file(file, setup.training_file_name)) {
+    if (read_patterns(rec, setup.data_file_name, buffer.get()) && pattern_fit::outputs_fit(setup, rec) &&
+        pattern_fit::cells_fit(setup, rec) && open_output_text_file(file, setup.training_file_name)) {
         write_items(file, setup, rec, buffer.get(), inputs, targets);
         if (close_output_text_file(file, setup.training_file_name)) {
             con::goto_xy(1, 16);

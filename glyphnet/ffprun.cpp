@@ -5,7 +5,7 @@
 #include "ffnet/ffeedfw.hpp"
 #include "glyphnet/pattern_display.hpp"
 #include "glyphnet/pattern_editor.hpp"
-#include "setup_limits.hpp"
+#include "pattern_fit.hpp"
 #include "util/prcs.hpp"
 #include "util/vectors.hpp"
 
@@ -126,7 +126,7 @@ void run_pattern_network(ff_setup_rec setup, pattern_display_rec* rec)
     con::goto_xy(1, 3);
     con::put_str("Neural Net Pattern Recognition Program");
     con::goto_xy(1, 5);
-    if (!names_given(setup) || !glyph_limits::inputs_fit(setup))
+    if (!names_given(setup) || !pattern_fit::inputs_fit(setup))
         return;
     con::goto_xy(1, 5);
     con::printf("Input weights file name: %s.", setup.in_weights_file_name);
