@@ -8,22 +8,23 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "bench_items.hpp"
 #include "console/backend.hpp"
 #include "console/console.hpp"
 #include "console/headless.hpp"
 #include "console/terminal.hpp"
 #include "ffnet/ffbackpr.hpp"
+#include "ratio_report.hpp"
+#include "scratch_dir.hpp"
 #include "setup_records/ff_setup.hpp"
+#include "step_bench.hpp"
 
 #ifdef LMW_HAVE_FANN
 #include <fann.h>
@@ -37,18 +38,7 @@ constexpr int n_out = 5;
 constexpr int n_items = 5;
 constexpr int passes = 1000;  // per training run: ten checkpoints and the final save
 
-float item_inputs[n_items][n_in];   // already in the input range
-float item_targets[n_items][n_out];  // already in the output range
-
-void make_items()
-{
-    for (int t = 0; t < n_items; ++t) {
-        for (int i = 0; i < n_in; ++i)
-            item_inputs[t][i] = static_cast<float>(5.0 * std::sin(1.7 * t + 0.31 * i));
-        for (int k = 0; k < n_out; ++k)
-            item_targets[t][k] = (t + k) % 2 ? 0.95f : 0.05f;
-    }
-}
+bench_items items;
 
 // The items as a data source. With the threshold below every item is wrong,
 // so training would go on for ever; after the last pass the source presses
@@ -58,38 +48,18 @@ int items_fed = 0;
 void bench_input(ff_setup_rec, training_set_rec, int16_t item, f_vector inputs, f_vector targets)
 {
     for (int i = 0; i < n_in; ++i)
-        inputs[i + 1] = item_inputs[item - 1][i];
+        inputs[i + 1] = items.input(item - 1)[i];
     for (int k = 0; k < n_out; ++k)
-        targets[k + 1] = item_targets[item - 1][k];
+        targets[k + 1] = items.target(item - 1)[k];
     if (++items_fed == passes * n_items) {
         con::push_key('q', 16);
         con::push_key('q', 16);
     }
 }
 
-class ScratchDir {
-public:
-    // In memory where the system has it: the checkpoints then cost their
-    // formatting and writing, not the file system's flush of a file that was
-    // truncated and rewritten.
-    ScratchDir()
-    {
-        std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "ffbenchXXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    std::string file(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 void run_training(benchmark::State& state)
 {
-    make_items();
+    items = make_bench_items(n_in, n_out, n_items);
     ScratchDir dir;
     ff_setup_rec setup;
     initialize_ff_setup(&setup);
@@ -204,7 +174,7 @@ BENCHMARK(BM_ffnet_terminal)->Unit(benchmark::kMillisecond);
 #ifdef LMW_HAVE_FANN
 void BM_fann_incremental(benchmark::State& state)
 {
-    make_items();
+    items = make_bench_items(n_in, n_out, n_items);
     fann* ann = fann_create_standard(3, n_in, n_hid, n_out);
     fann_set_activation_function_hidden(ann, FANN_SIGMOID);
     fann_set_activation_function_output(ann, FANN_SIGMOID);
@@ -214,9 +184,9 @@ void BM_fann_incremental(benchmark::State& state)
     fann_train_data* data = fann_create_train(n_items, n_in, n_out);
     for (int t = 0; t < n_items; ++t) {
         for (int i = 0; i < n_in; ++i)
-            data->input[t][i] = item_inputs[t][i];
+            data->input[t][i] = items.input(t)[i];
         for (int k = 0; k < n_out; ++k)
-            data->output[t][k] = item_targets[t][k];
+            data->output[t][k] = items.target(t)[k];
     }
     for (auto _ : state)
         for (int p = 0; p < passes; ++p)
@@ -228,29 +198,6 @@ void BM_fann_incremental(benchmark::State& state)
 BENCHMARK(BM_fann_incremental)->Unit(benchmark::kMillisecond);
 #endif
 
-// The console reporter, noting items per second by name for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            auto it = r.counters.find("items_per_second");
-            if (!r.error_occurred && it != r.counters.end())
-                rates[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
-
-void print_ratio(const RatioReporter& r, const char* what, const std::string& a, const std::string& b)
-{
-    auto x = r.rates.find(a);
-    auto y = r.rates.find(b);
-    if (x != r.rates.end() && y != r.rates.end() && y->second > 0)
-        std::printf("%s: %.2f\n", what, x->second / y->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -258,10 +205,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    register_step_benchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     print_ratio(reporter, "items per second, ffnet headless / FANN", "BM_ffnet_headless", "BM_fann_incremental");
     print_ratio(reporter, "items per second, terminal / headless", "BM_ffnet_terminal", "BM_ffnet_headless");
+    print_step_ratios(reporter);
     return 0;
 }

@@ -146,7 +146,11 @@ std::string directory_of(const std::string& path)
 std::string prefix_of(const std::string& target)
 {
     const std::size_t slash = target.rfind('/');
-    return "." + target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, max_base) + ".";
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string prefix(".");
+    prefix.append(target, start, max_base);
+    prefix.push_back('.');
+    return prefix;
 }
 
 struct Slot {
