@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "setupapp/limits.hpp"
 #include "setupapp/listdlg.hpp"
 #include "setupapp/records.hpp"
 
@@ -118,12 +117,9 @@ void tffinsetapp::save_training_setup(char* file_name)
 
 void tffinsetapp::read_training_setup(char* file_name)
 {
-    read_record(file_name, &g_ffin_tr_setup, sizeof g_ffin_tr_setup);
-    terminate_series_names(&g_ffin_tr_setup);
-    // No look-ahead points is the program's own start value, below the
-    // item's minimum: a record saved before editing it keeps it.
-    const bool no_look_ahead = g_ffin_tr_setup.no_of_test_points == 0;
-    clamp_to_limits(training_list.items);
-    if (no_look_ahead)
-        g_ffin_tr_setup.no_of_test_points = 0;
+    // The series names are ended through their items. No look-ahead points
+    // is the program's own start value, below the item's minimum: a record
+    // saved before editing it keeps it.
+    read_record_within_limits(file_name, &g_ffin_tr_setup, sizeof g_ffin_tr_setup, training_list.items, {},
+                              {{&g_ffin_tr_setup.no_of_test_points, 0}});
 }

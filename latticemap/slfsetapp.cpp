@@ -5,7 +5,6 @@
 #include "latticemap/latticemap.hpp"
 #include "latticemap/slfrec.hpp"
 #include "setupapp/dialogs.hpp"
-#include "setupapp/limits.hpp"
 #include "setupapp/records.hpp"
 
 namespace {
@@ -52,10 +51,10 @@ void tslfsetapp::save_setup(char* file_name)
 
 void tslfsetapp::read_setup(char* file_name)
 {
-    read_record(file_name, &slf_rec, sizeof slf_rec);
-    // A foreign file may leave the source name without its end.
-    end_name_field(slf_rec.dynam_descr, dyn_descr_size);
-    clamp_to_limits(setup_list.items);
+    // The source name's item is chosen from a list, not a file name: its
+    // field is ended here.
+    read_record_within_limits(file_name, &slf_rec, sizeof slf_rec, setup_list.items,
+                              {{slf_rec.dynam_descr, dyn_descr_size}});
 }
 
 void dyn_sys_processing(tlist_box_data* d, int16_t item)

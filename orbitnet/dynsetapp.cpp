@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "setupapp/dialogs.hpp"
-#include "setupapp/limits.hpp"
 #include "setupapp/records.hpp"
 
 int set_dynam_system = 0;
@@ -147,7 +146,7 @@ void tdynsetapp::save_training_setup(char* file_name)
 
 void tdynsetapp::read_training_setup(char* file_name)
 {
-    read_record(file_name, &g_dyn_setup, sizeof g_dyn_setup);
+    read_record_within_limits(file_name, &g_dyn_setup, sizeof g_dyn_setup, training_list.items);
+    // The map number has no item; the map's name is rewritten whole from it.
     settle_map(&g_dyn_setup);
-    clamp_to_limits(training_list.items);
 }

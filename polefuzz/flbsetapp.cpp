@@ -2,7 +2,6 @@
 
 #include "setupapp/brm_items.hpp"
 #include "polefuzz/flbrmbal.hpp"
-#include "setupapp/limits.hpp"
 #include "setupapp/records.hpp"
 
 namespace {
@@ -47,6 +46,5 @@ void tflbsetapp::save_setup(char* file_name)
 
 void tflbsetapp::read_setup(char* file_name)
 {
-    read_record(file_name, &g_brm_setup, sizeof g_brm_setup);
-    clamp_to_limits(setup_list.items);
+    read_record_within_limits(file_name, &g_brm_setup, sizeof g_brm_setup, setup_list.items);
 }

@@ -112,12 +112,10 @@ void tffsetapp::save_setup(char* file_name) { write_record(file_name, &g_ff_setu
 
 void tffsetapp::read_setup(char* file_name)
 {
-    read_record(file_name, &g_ff_setup, sizeof g_ff_setup);
-    // A foreign file may leave a name without its NUL; the commands and
-    // items read the names as strings.
-    char* names = reinterpret_cast<char*>(&g_ff_setup) + offsetof(ff_setup_rec, setup_file_name);
-    for (int slot = 0; slot < file_name_slot_count; ++slot)
-        end_name_field(names + slot * file_name_size, file_name_size);
-    clamp_to_limits(setup_list.items);
+    // The names of the two record files have no item, but the menu
+    // commands read them as strings too.
+    read_record_within_limits(file_name, &g_ff_setup, sizeof g_ff_setup, setup_list.items,
+                              {{g_ff_setup.setup_file_name, file_name_size},
+                               {g_ff_setup.training_setup_file_name, file_name_size}});
     clamp_ranges(setup_list.items, &g_ff_setup);
 }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "harness.hpp"
+#include "setup_records/file_slots.hpp"
+#include "setupapp/dataitems.hpp"
 #include "setupapp/records.hpp"
 #include "support/deadline.hpp"
 
@@ -90,6 +95,88 @@ TEST(NameField, GetsAnEndOnlyWhenItHasNone)
         std::memcpy(field, c.field.data(), sizeof field);
         end_name_field(field, sizeof field);
         EXPECT_EQ(std::string(field, sizeof field), c.after) << c.what;
+    }
+}
+
+#pragma pack(push, 1)
+struct listed_rec {
+    char shown[8];                 // string item without a wildcard: a name chosen from a list
+    char listed[file_name_size];   // file-name item
+    int16_t count;                 // item limits 1 to 10
+    char unlisted[8];              // no item
+    int16_t look_ahead;            // item limits 1 to 10; 0 is kept
+};
+#pragma pack(pop)
+
+std::string bytes_of(const char* field, std::size_t size) { return std::string(field, size); }
+
+std::string ended(char fill, std::size_t size) { return std::string(size - 1, fill) + '\0'; }
+
+TEST_F(RecordFiles, ReadWithinLimitsEndsTheNamesAndClampsTheRest)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;  // none: no such file
+        std::string shown, listed, unlisted;
+        int16_t count, look_ahead;
+    };
+    const std::string early = std::string("ab\0", 3) + std::string(file_name_size - 3, 'B');
+    const std::string henon("Henon  \0", 8);
+    const auto image = [](const std::string& shown, const std::string& listed, int16_t count,
+                          const std::string& unlisted, int16_t look_ahead) {
+        listed_rec r;
+        std::memcpy(r.shown, shown.data(), sizeof r.shown);
+        std::memcpy(r.listed, listed.data(), sizeof r.listed);
+        r.count = count;
+        std::memcpy(r.unlisted, unlisted.data(), sizeof r.unlisted);
+        r.look_ahead = look_ahead;
+        return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+    };
+    const Case cases[] = {
+        // 'A' bytes make both counts 16705.
+        {"a longer file without NULs", std::string(sizeof(listed_rec) + 10, 'A'), std::string(8, 'A'),
+         ended('A', file_name_size), ended('A', 8), 10, 10},
+        {"names that end early and values within",
+         image(henon, early, 5, std::string("u\0uuuuuu", 8), 3), henon, early,
+         std::string("u\0uuuuuu", 8), 5, 3},
+        {"the kept value read as such, the other one below",
+         image(std::string(8, 'S'), early, 0, ended('U', 8), 0), std::string(8, 'S'), early, ended('U', 8), 1, 0},
+        {"the kept value above", image(std::string(8, 'S'), early, -5, ended('U', 8), 11), std::string(8, 'S'),
+         early, ended('U', 8), 1, 10},
+        // The record held 'z' bytes before: 'zz' makes both counts 31354.
+        {"a shorter file", "xyz", "xyzzzzzz", ended('z', file_name_size), ended('z', 8), 10, 10},
+        {"no file: reported, then the same steps", std::nullopt, std::string(8, 'z'), ended('z', file_name_size),
+         ended('z', 8), 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        listed_rec rec;
+        std::memset(&rec, 'z', sizeof rec);
+        // A file-name item of the same list over another record: left alone.
+        char other[file_name_size];
+        std::memset(other, 'o', sizeof other);
+        TDataCollection list(5, 1);
+        list.insert(new tcolor_data_obj("Shown", rec.shown, string_type, 8, 0, 0, 0, 0, 1, "", 1));
+        list.insert(new tcolor_data_obj("Listed", rec.listed, string_type, 30, 0, 0, 0, 0, 1, "*.DAT", 2));
+        list.insert(new tcolor_data_obj("Count", &rec.count, int_type, 5, 1, 0, 10, 1, 1, "", 3));
+        list.insert(new tcolor_data_obj("Look Ahead", &rec.look_ahead, int_type, 2, 1, 0, 10, 1, 1, "", 4));
+        list.insert(new tcolor_data_obj("Other", other, string_type, 30, 0, 0, 0, 0, 1, "*.DAT", 5));
+        std::string file_name = path("rec.set");
+        fs::remove(file_name);
+        if (c.file)
+            std::ofstream(file_name, std::ios::binary) << *c.file;
+        else
+            h.in().keys("\r");  // closes the message box
+        read_record_within_limits(file_name.data(), &rec, sizeof rec, &list, {{rec.unlisted, sizeof rec.unlisted}},
+                                  {{&rec.look_ahead, 0}});
+        EXPECT_EQ(bytes_of(rec.shown, sizeof rec.shown), c.shown);
+        EXPECT_EQ(bytes_of(rec.listed, sizeof rec.listed), c.listed);
+        EXPECT_EQ(bytes_of(rec.unlisted, sizeof rec.unlisted), c.unlisted);
+        EXPECT_EQ(rec.count, c.count);
+        EXPECT_EQ(rec.look_ahead, c.look_ahead);
+        EXPECT_EQ(bytes_of(other, sizeof other), std::string(sizeof other, 'o'));
+        EXPECT_EQ(h.in().pending(), 0u);  // the box took its key
     }
 }
 

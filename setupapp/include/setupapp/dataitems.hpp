@@ -57,7 +57,7 @@ public:
     uint16_t precision;
     float max_value;
     float min_value;
-    const char* wildcard;
+    const char* wildcard;  // the file dialog's pattern of a file name; "" for other items
     boolean enabled;
 };
 
