@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/cp437.hpp"
+#include "runtime/utf8.hpp"
 
 namespace con::term {
 namespace {
@@ -246,34 +247,21 @@ Parse escape(std::string_view s, bool settle)
     return drop(2);                       // Alt with a key the PC does not report
 }
 
+// Bytes that begin no character (stray continuation bytes, overlong forms,
+// surrogates, a start broken off by a byte that then starts afresh) are
+// dropped at once, like other bytes that make no key; only a character cut
+// short by the end of what has arrived waits for the rest.
 Parse utf8(std::string_view s, bool settle)
 {
-    uint8_t lead = static_cast<uint8_t>(s[0]);
-    std::size_t len;
-    char32_t u;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        len = 2;
-        u = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        len = 3;
-        u = lead & 0x0f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        len = 4;
-        u = lead & 0x07;
-    } else
-        return drop(1);
-    for (std::size_t i = 1; i < len; ++i) {
-        if (i == s.size())
-            return settle ? drop(i) : more();
-        uint8_t c = static_cast<uint8_t>(s[i]);
-        if ((c & 0xc0) != 0x80)
-            return drop(i);
-        u = (u << 6) | (c & 0x3f);
-    }
+    const rt::Utf8Char c = rt::decode_utf8(s);
+    if (c.status == rt::Utf8Char::Status::incomplete)
+        return settle ? drop(c.used) : more();
+    if (c.status == rt::Utf8Char::Status::invalid)
+        return drop(c.used);
     // Only the upper half: a Unicode character that maps to a control code
     // of the PC (a smiley for Ctrl-A) is not that key.
-    int pc = rt::unicode_to_cp437(u);
-    return pc >= 0x80 ? key_of(len, static_cast<uint8_t>(pc), 0) : drop(len);
+    const int pc = rt::unicode_to_cp437(c.code);
+    return pc >= 0x80 ? key_of(c.used, static_cast<uint8_t>(pc), 0) : drop(c.used);
 }
 
 Parse parse(std::string_view s, bool settle)

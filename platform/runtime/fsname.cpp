@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/cp437.hpp"
+#include "runtime/utf8.hpp"
 
 namespace rt {
 namespace {
@@ -51,38 +52,25 @@ std::string to_utf8(std::string_view s)
     return out;
 }
 
-// Strict UTF-8 (no overlong forms, no surrogates); false when s is not UTF-8
-// or holds a character above 0x7f that code page 437 lacks.
+// False when s is not strict UTF-8 or holds a character above 0x7f that
+// code page 437 lacks.
 bool to_cp437(std::string_view s, std::string& out)
 {
     out.clear();
-    for (std::size_t i = 0; i < s.size();) {
-        uint8_t lead = static_cast<uint8_t>(s[i]);
-        if (lead < 0x80) {
-            out += s[i++];
-            continue;
-        }
-        std::size_t len = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-        if (lead < 0xc2 || lead > 0xf4)
+    while (!s.empty()) {
+        const Utf8Char c = decode_utf8(s);
+        if (c.status != Utf8Char::Status::ok)
             return false;
-        char32_t u = lead & (0x7f >> len);
-        const char32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-        if (s.size() - i < len)
-            return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            uint8_t c = static_cast<uint8_t>(s[i + k]);
-            if ((c & 0xc0) != 0x80)
+        if (c.code < 0x80) {
+            out += s[0];
+        } else {
+            // Only the upper half: a name's low bytes are ASCII, not pictures.
+            const int pc = unicode_to_cp437(c.code);
+            if (pc < 0x80)
                 return false;
-            u = (u << 6) | (c & 0x3f);
+            out += static_cast<char>(pc);
         }
-        if (u < least || u > 0x10ffff || (u >= 0xd800 && u <= 0xdfff))
-            return false;
-        // Only the upper half: a name's low bytes are ASCII, not pictures.
-        int pc = unicode_to_cp437(u);
-        if (pc < 0x80)
-            return false;
-        out += static_cast<char>(pc);
-        i += len;
+        s.remove_prefix(c.used);
     }
     return true;
 }

@@ -99,6 +99,15 @@ TEST(KeyDecoder, SequencesOfXtermAndTmux)
         {"UTF-8 of a PC control graphic", "\xe2\x98\xba", {}},
         {"stray continuation byte", "\x80q", {"k 113 0"}},
         {"cut UTF-8", "\xe2\x95", {}},
+        {"UTF-8 of the last PC code", "\xc2\xa0", {"k 255 0"}},
+        {"overlong e acute is no key", "\xe0\x83\xa9q", {"k 113 0"}},
+        {"overlong e acute in four bytes", "\xf0\x80\x83\xa9q", {"k 113 0"}},
+        {"overlong two-byte forms", "\xc0\xaf\xc1\x81q", {"k 113 0"}},
+        {"surrogate", "\xed\xa0\x80q", {"k 113 0"}},
+        {"above U+10FFFF", "\xf4\x90\x80\x80\xf5\x80\x80\x80q", {"k 113 0"}},
+        {"bytes that never start UTF-8", "\xf8\xfe\xffq", {"k 113 0"}},
+        {"UTF-8 broken off by a character", "\xe2\x95\xc3\xa9", {"k 130 0"}},
+        {"UTF-8 broken off by an arrow", "\xf0\x9f\x1b[A", {"k 0 72"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(decode(c.bytes), c.expected) << c.name;
@@ -128,6 +137,45 @@ TEST(KeyDecoder, EscWaitsForTheRestOfASequence)
     EXPECT_EQ(drain(d, t0 + milliseconds(250)), V{"k 27 1"});
     d.feed("q", t0 + milliseconds(260));
     EXPECT_EQ(drain(d, t0 + milliseconds(260)), V{"k 113 0"});
+}
+
+TEST(KeyDecoder, OnlyACutCharacterWaitsForTheRestOfIt)
+{
+    // The bytes at t0, then the rest within the wait: what comes at once,
+    // whether bytes are held back, and what the rest then gives.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        V at_once;
+        bool waits;
+        std::string rest;
+        V then;
+    };
+    const Case cases[] = {
+        {"box corner cut after two", "\xe2\x95", {}, true, "\x94", {"k 201 0"}},
+        {"e acute cut after a letter", "a\xc3", {"k 97 0"}, true, "\xa9", {"k 130 0"}},
+        {"four-byte cut after three", "\xf0\x9f\x98", {}, true, "\x80" "b", {"k 98 0"}},
+        {"F4 cut at the last character", "\xf4\x8f", {}, true, "\xbf\xbf" "b", {"k 98 0"}},
+        {"overlong start dropped at once", "\xe0\x83", {}, false, "\xa9", {}},
+        {"surrogate start dropped at once", "\xed\xa0", {}, false, "\x80" "b", {"k 98 0"}},
+        {"start above U+10FFFF dropped at once", "\xf4\x90", {}, false, "\x80\x80", {}},
+        {"overlong lead dropped at once", "\xc1", {}, false, "\x81", {}},
+        {"stray continuation dropped at once", "\x80", {}, false, "\xa9", {}},
+        {"broken off by a letter", "\xe2\x95q", {"k 113 0"}, false, "\x94", {}},
+        {"broken off by Esc: the Esc waits", "\xe2\x95\x1b", {}, true, "[A", {"k 0 72"}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d(wait);
+        d.feed(c.bytes, t0);
+        EXPECT_EQ(drain(d, t0), c.at_once) << c.name;
+        EXPECT_EQ(d.deadline().has_value(), c.waits) << c.name;
+        const Clock::time_point later = t0 + wait - milliseconds(1);
+        d.feed(c.rest, later);
+        auto then = drain(d, later);
+        auto late = drain(d, later + wait);
+        then.insert(then.end(), late.begin(), late.end());
+        EXPECT_EQ(then, c.then) << c.name;
+    }
 }
 
 TEST(KeyDecoder, KeysBeforeAPendingEscComeAtOnce)
