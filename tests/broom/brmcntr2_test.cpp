@@ -24,7 +24,8 @@
 #include "graphics/graphics.hpp"
 #include "graphics/headless.hpp"
 #include "runtime/random.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
+#include "support/screen_rows.hpp"
 
 namespace {
 
@@ -106,7 +107,7 @@ protected:
     }
 
     static inline Loop* current = nullptr;
-    util_test::ScratchDir dir;
+    test_support::ScratchDir dir;
     con::HeadlessSession session;
     tbrm_setup_rec setup{};
     std::function<float(broom_state_rec)> policy = balance;
@@ -143,9 +144,9 @@ TEST_F(Loop, EscAtTheTitleScreenReturnsAtOnce)
         "Press key to start (esc to cancel,",
         "      f to create output file BROOM.DAT):",
     };
-    EXPECT_EQ(util_test::row(5), "                   Welcome to 'Broom Balance' !");
+    EXPECT_EQ(test_support::row(5), "                   Welcome to 'Broom Balance' !");
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(util_test::row(8 + i), rows[i]) << "row " << 8 + i;
+        EXPECT_EQ(test_support::row(8 + i), rows[i]) << "row " << 8 + i;
     EXPECT_EQ(con::cell(19, 4).attr & 0x0f, con::yellow);
     EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.file("BROOM.DAT")));
@@ -245,7 +246,7 @@ TEST_F(Loop, RowCountAndSettingsCarryIntoTheNextGame)
     policy = [&](broom_state_rec s) {
         if (seen.size() == 705)
             for (int r = 1; r <= 25; ++r)
-                title_rows += util_test::row(r) + "\n";
+                title_rows += test_support::row(r) + "\n";
         return balance(s);
     };
     session->keys("f\r3\r\r");
@@ -287,7 +288,7 @@ TEST_F(Loop, GameOverPromptWaitsForLowerCaseYOrN)
     EXPECT_EQ(Probe::note, 0) << "no note when nothing failed";
     EXPECT_EQ(seen.size(), 4U);
     EXPECT_EQ(gfx::page_pixel(0, 0, 0), -1) << "graphics closed";
-    EXPECT_EQ(util_test::row(5), "") << "back on a cleared text screen";
+    EXPECT_EQ(test_support::row(5), "") << "back on a cleared text screen";
 }
 
 TEST_F(Loop, OtherKeysAtTheTitleStartWithoutTheLog)
@@ -389,7 +390,7 @@ TEST_F(Loop, ControllerValuesOfAnySizeEndTheGameAtItsBounds)
 
 TEST(BroomGame, ABroomLeftAloneFallsAtTheAngleBound)
 {
-    util_test::ScratchDir dir;
+    test_support::ScratchDir dir;
     con::HeadlessSession session;
     gfx::use_headless();
     tbrm_setup_rec setup;
@@ -412,7 +413,7 @@ TEST(BroomGame, ABroomLeftAloneFallsAtTheAngleBound)
     session->keys("f\r1\r32000\r" + std::string(500, 'a') + "n");
     broom_game(setup);
     EXPECT_EQ(dir.read("BROOM.DAT"), want);
-    EXPECT_EQ(util_test::row(5), "");
+    EXPECT_EQ(test_support::row(5), "");
 }
 
 TEST_F(Loop, CounterStopsAtItsTopAndLoggingWithIt)
@@ -434,10 +435,10 @@ TEST(ControlSystemDeathTest, GraphicsThatCannotStartEndTheProgram)
     EXPECT_EXIT(
         {
             ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-            util_test::ScratchDir dir;
+            test_support::ScratchDir dir;
             con::HeadlessSession s;
             s->keys("xk");
-            con::at_restore(util_test::dump_screen);
+            con::at_restore(test_support::dump_screen);
             tbrm_setup_rec setup;
             initialize_brm_setup(&setup);
             control_system("T", setup, zero_control);

@@ -2,14 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "broom/brmgrph.hpp"
 #include "broom/brmvars.hpp"
@@ -17,6 +14,7 @@
 #include "graphics/graphics.hpp"
 #include "graphics/headless.hpp"
 #include "support/png_reader.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -259,13 +257,12 @@ using test_support::read_png;
 
 TEST_F(BroomScreen, FrameSavedAsPng)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("broom_frame_" + std::to_string(::getpid()) + ".png")).string();
+    const test_support::ScratchDir dir;
+    const std::string path = dir.file("frame.png");
     int16_t page = 0;
     write_brm_graph_screen(0.0f, 0.0f, 4.0f, 42, &page);
     ASSERT_TRUE(gfx::save_page_png(gfx::visual_page(), path));
     const Image img = read_png(path);
-    std::filesystem::remove(path);
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 350);
     struct Case {

@@ -1,3 +1,4 @@
+// Headless graphics in the cart-and-broom screen's mode, with its layout worked out, for each test.
 #pragma once
 #include <gtest/gtest.h>
 

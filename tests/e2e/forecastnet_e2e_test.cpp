@@ -3,7 +3,7 @@
 #include <string>
 
 #include "e2e/tmux_driver.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -30,10 +30,10 @@ std::size_t count_lines(const std::string& bytes)
 // then the two files.
 TEST(ForecastnetInTmux, CreatesTheTrainingAndTestFilesAndQuits)
 {
-    util_test::ScratchDir dir;
+    test_support::ScratchDir dir;
     dir.write("IN.FDT", series(100));
     dir.write("OUT.FDT", series(500));
-    e2e::ProgramInTmux tmux(LMW_FORECASTNET, "forecastnet", dir.file(""));
+    e2e::ProgramInTmux tmux(LMW_FORECASTNET, "forecastnet", dir.path().string());
     ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Financial Forecasting"));
     const std::string menu = tmux.lines().at(0);
     EXPECT_NE(menu.find("Train"), std::string::npos) << menu;

@@ -5,14 +5,14 @@
 #include <thread>
 
 #include "e2e/tmux_driver.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 // The real program in a terminal: notice, About, DATA PARAMETERS with two
 // patterns of two rows, New Data drawing them, Quit; then the file.
 TEST(GlyphnetInTmux, MakesASmallPatternFileAndQuits)
 {
-    util_test::ScratchDir dir;
-    e2e::ProgramInTmux tmux(LMW_GLYPHNET, "glyphnet", dir.file(""));
+    test_support::ScratchDir dir;
+    e2e::ProgramInTmux tmux(LMW_GLYPHNET, "glyphnet", dir.path().string());
     ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Pattern Recognition"));
     const std::string menu = tmux.lines().at(0);
     EXPECT_NE(menu.find("Data"), std::string::npos) << menu;
@@ -79,8 +79,8 @@ TEST(GlyphnetInTmux, MakesASmallPatternFileAndQuits)
 // screen is back and keys work.
 TEST(GlyphnetInTmux, IgnoresKeysWhileTheTerminalIsTooSmall)
 {
-    util_test::ScratchDir dir;
-    e2e::ProgramInTmux tmux(LMW_GLYPHNET, "glyphnet", dir.file(""));
+    test_support::ScratchDir dir;
+    e2e::ProgramInTmux tmux(LMW_GLYPHNET, "glyphnet", dir.path().string());
     ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Pattern Recognition"));
 
     tmux.resize(60, 20);

@@ -5,15 +5,15 @@
 #include <thread>
 
 #include "e2e/tmux_driver.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 // The real program in a terminal, its graphics on SDL's offscreen driver:
 // notice, About, the setup list with a value changed, the lattice run for a
 // while and stopped with a key, the menu again, Alt-Q.
 TEST(LatticemapInTmux, RunsTheLatticeUntilAKeyAndQuits)
 {
-    util_test::ScratchDir dir;
-    e2e::ProgramInTmux tmux(LMW_LATTICEMAP, "latticemap", dir.file(""), e2e::Graphics::offscreen);
+    test_support::ScratchDir dir;
+    e2e::ProgramInTmux tmux(LMW_LATTICEMAP, "latticemap", dir.path().string(), e2e::Graphics::offscreen);
     ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Self Organizing Graphic Network"));
     const std::string menu = tmux.lines().at(0);
     EXPECT_NE(menu.find("Setup"), std::string::npos) << menu;

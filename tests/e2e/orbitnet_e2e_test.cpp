@@ -5,15 +5,15 @@
 #include <thread>
 
 #include "e2e/tmux_driver.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 // The real program in a terminal, its graphics on SDL's offscreen driver:
 // notice, About, an edit in the network setup list, a plot of the Henon
 // map stopped by a key, Quit.
 TEST(OrbitnetInTmux, EditsTheSetupPlotsTheMapAndQuits)
 {
-    util_test::ScratchDir dir;
-    e2e::ProgramInTmux tmux(LMW_ORBITNET, "orbitnet", dir.file(""), e2e::Graphics::offscreen);
+    test_support::ScratchDir dir;
+    e2e::ProgramInTmux tmux(LMW_ORBITNET, "orbitnet", dir.path().string(), e2e::Graphics::offscreen);
     ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Dynamical System"));
     const std::string menu = tmux.lines().at(0);
     EXPECT_NE(menu.find("Special"), std::string::npos) << menu;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "e2e/tmux_driver.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -38,8 +38,8 @@ std::vector<log_row> read_log(const std::string& text)
 // notice, About, a fuzzy run logged to BROOM.DAT and stopped with Esc, Quit.
 TEST(PolefuzzInTmux, BalancesTheBroomUntilEscAndQuits)
 {
-    util_test::ScratchDir dir;
-    e2e::ProgramInTmux tmux(LMW_POLEFUZZ, "polefuzz", dir.file(""), e2e::Graphics::offscreen);
+    test_support::ScratchDir dir;
+    e2e::ProgramInTmux tmux(LMW_POLEFUZZ, "polefuzz", dir.path().string(), e2e::Graphics::offscreen);
     ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Fuzzy Logic Broom Balancer"));
     const std::string menu = tmux.lines().at(0);
     EXPECT_NE(menu.find("Special"), std::string::npos) << menu;

@@ -5,15 +5,15 @@
 #include <thread>
 
 #include "e2e/tmux_driver.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 // The real program in a terminal, its graphics on SDL's offscreen driver:
 // notice, About, a number edited in the setup list, the keyboard broom game
 // stopped with Esc, Quit.
 TEST(PolenetInTmux, EditsTheSetupPlaysTheGameAndQuits)
 {
-    util_test::ScratchDir dir;
-    e2e::ProgramInTmux tmux(LMW_POLENET, "polenet", dir.file(""), e2e::Graphics::offscreen);
+    test_support::ScratchDir dir;
+    e2e::ProgramInTmux tmux(LMW_POLENET, "polenet", dir.path().string(), e2e::Graphics::offscreen);
     ASSERT_NO_FATAL_FAILURE(tmux.pass_notice_and_about("Broom Balancing"));
     const std::string menu = tmux.lines().at(0);
     for (const char* title : {"File", "Run", "Setup", "Train", "Data", "Special"})

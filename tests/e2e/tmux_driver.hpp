@@ -1,3 +1,4 @@
+// A program run in a private tmux server: keys in, the screen's text and colours out.
 #pragma once
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
+// The engine tests' console, which keeps every screen a key was waited on, and their network setups.
 #pragma once
 #include <array>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,12 +8,15 @@
 #include "console/backend.hpp"
 #include "console/headless.hpp"
 #include "setup_records/ff_setup.hpp"
-#include "util/scratch.hpp"
+#include "support/files.hpp"
+#include "support/scratch_dir.hpp"
+#include "support/screen_rows.hpp"
 
 namespace ffnet_test {
 
-using util_test::row;
-using util_test::ScratchDir;
+using test_support::row;
+using test_support::ScratchDir;
+using test_support::set_name;
 
 // Scripted keys answer only the waits for a key; a poll for a waiting key
 // sees only keys pushed with con::push_key. Training loops look for a key
@@ -56,12 +59,6 @@ inline ff_setup_rec make_setup(int n_in, int n_hid, int n_out)
     s.no_of_hidden = static_cast<int16_t>(n_hid);
     s.no_of_outputs = static_cast<int16_t>(n_out);
     return s;
-}
-
-inline void set_name(char (&field)[file_name_size], const std::string& name)
-{
-    std::strncpy(field, name.c_str(), sizeof field - 1);
-    field[sizeof field - 1] = '\0';
 }
 
 // The character and colour of the cell at column, row (1-based).

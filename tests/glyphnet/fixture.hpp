@@ -1,3 +1,4 @@
+// glyphnet's test helpers: screen cells, pattern geometry, marked pattern buffers, pattern file bytes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,12 +8,13 @@
 #include "setup_records/ff_setup.hpp"
 #include "support/files.hpp"
 #include "support/recording_console.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
+#include "support/screen_rows.hpp"
 
 namespace glyph_test {
 
-using util_test::row;
-using util_test::ScratchDir;
+using test_support::row;
+using test_support::ScratchDir;
 using test_support::RecordingBackend;
 using test_support::Session;
 using test_support::set_name;

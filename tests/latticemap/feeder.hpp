@@ -1,3 +1,4 @@
+// Keys for latticemap's runs, handed over through the console's input pump after so many polls.
 #pragma once
 #include <cstddef>
 #include <cstdint>

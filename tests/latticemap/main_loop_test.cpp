@@ -13,7 +13,7 @@
 #include "setup_records/file_slots.hpp"
 #include "setupapp/setapp.hpp"
 #include "util/grset.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 using latticemap_test::KeyFeeder;
 
@@ -28,7 +28,7 @@ TEST(LatticemapMain, RunsTheLatticeFromTheMenuAndQuits)
     gr_page = 0;
     quit_flag = 0;
     std::memset(framework_file_names, 0, sizeof framework_file_names);
-    util_test::ScratchDir dir;
+    test_support::ScratchDir dir;
     con::HeadlessSession session;
     KeyFeeder feed;
 

@@ -18,7 +18,7 @@
 #include "setup_records/file_slots.hpp"
 #include "setupapp/setapp.hpp"
 #include "support/foreign_record.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
         return response;
     }
 
-    util_test::ScratchDir dir;
+    test_support::ScratchDir dir;
     con::HeadlessSession session;
     KeyFeeder feed;
 };

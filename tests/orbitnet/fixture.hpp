@@ -1,3 +1,4 @@
+// orbitnet's test console, which keeps every screen a key was waited on, and a pump that ends its pictures.
 #pragma once
 #include <memory>
 #include <string>
@@ -10,12 +11,13 @@
 #include "graphics/headless.hpp"
 #include "setup_records/ff_setup.hpp"
 #include "support/files.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
+#include "support/screen_rows.hpp"
 
 namespace orbit_test {
 
-using util_test::row;
-using util_test::ScratchDir;
+using test_support::row;
+using test_support::ScratchDir;
 using test_support::set_name;
 using test_support::text_lines;
 

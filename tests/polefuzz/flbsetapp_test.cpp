@@ -17,7 +17,7 @@
 #include "setup_records/file_slots.hpp"
 #include "setupapp/setapp.hpp"
 #include "support/foreign_record.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -69,7 +69,7 @@ protected:
     }
 
     static inline Polefuzz* current = nullptr;
-    util_test::ScratchDir dir;
+    test_support::ScratchDir dir;
     con::HeadlessSession session;
     std::map<std::size_t, std::string> screens;
 };

@@ -1,3 +1,4 @@
+// polenet's test helpers: the shared console and file helpers, its first-start setup, max-min files.
 #pragma once
 #include <string>
 #include <vector>
@@ -6,11 +7,11 @@
 #include "setup_records/ff_setup.hpp"
 #include "support/files.hpp"
 #include "support/recording_console.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace polenet_test {
 
-using util_test::ScratchDir;
+using test_support::ScratchDir;
 using test_support::RecordingBackend;
 using test_support::Session;
 using test_support::set_name;

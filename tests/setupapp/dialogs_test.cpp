@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "harness.hpp"
 #include "setupapp/dataitems.hpp"
 #include "setupapp/dialogs.hpp"
 #include "setup_records/ff_setup.hpp"
+#include "support/scratch_dir.hpp"
 #include "tui/filedialog.hpp"
 
 namespace fs = std::filesystem;
@@ -281,26 +281,12 @@ TEST(ChoiceDialogs, CheckBoxesGiveABitMask)
 // made the current one.
 class FileNameDialog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/sa_fd_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        top = tmpl;
-        root = top / "my dir \xc3\xa9";
-        shown = top.string() + "/my dir \x82";
-        fs::create_directories(root);
-        saved = fs::current_path();
-        fs::current_path(root);
-        historyClear();
-    }
-    void TearDown() override
-    {
-        fs::current_path(saved);
-        fs::remove_all(top);
-        historyClear();
-    }
-    fs::path top, root, saved;
-    std::string shown;  // root in code page 437, as the dialog gives it
+    void SetUp() override { historyClear(); }
+    void TearDown() override { historyClear(); }
+    test_support::ScratchDir scratch{"my dir \xc3\xa9"};
+    const fs::path root = scratch.path();
+    // root in code page 437, as the dialog gives it
+    const std::string shown = root.parent_path().string() + "/my dir \x82";
 };
 
 TEST_F(FileNameDialog, ChosenCancelledAndTooLong)

@@ -4,20 +4,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "harness.hpp"
-#include "support/foreign_record.hpp"
 #include "setupapp/ffsetapp.hpp"
 #include "setupapp/notice.hpp"
-
-namespace fs = std::filesystem;
+#include "support/foreign_record.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -125,22 +122,13 @@ TEST(FfSetupItems, ProcessingKeepsTheRangesInStep)
 struct FfSession {
     FfSession()
     {
-        char tmpl[] = "/tmp/sa_ff_XXXXXX";
-        dir = mkdtemp(tmpl);
-        saved = fs::current_path();
-        fs::current_path(dir);
         initialize_ff_setup(&g_ff_setup);
         quit_flag = 10;
         app = std::make_unique<tffsetapp>();
     }
-    ~FfSession()
-    {
-        app.reset();
-        fs::current_path(saved);
-        fs::remove_all(dir);
-    }
+    ~FfSession() { app.reset(); }
     con::HeadlessSession session;
-    fs::path dir, saved;
+    test_support::ScratchDir dir;
     std::unique_ptr<tffsetapp> app;
 };
 

@@ -1,3 +1,4 @@
+// A setup application on a headless screen for the dialog tests, and reading its desktop.
 #pragma once
 #include <memory>
 #include <string>

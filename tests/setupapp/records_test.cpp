@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "harness.hpp"
 #include "setup_records/file_slots.hpp"
 #include "setupapp/dataitems.hpp"
 #include "setupapp/records.hpp"
 #include "support/deadline.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -22,15 +22,7 @@ namespace {
 
 class RecordFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/sa_rec_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) { return (dir / name).string(); }
-    fs::path dir;
+    test_support::ScratchDir dir;
 };
 
 TEST_F(RecordFiles, RoundTripAndTruncation)
@@ -39,7 +31,7 @@ TEST_F(RecordFiles, RoundTripAndTruncation)
     unsigned char record[566];
     for (size_t i = 0; i < sizeof record; ++i)
         record[i] = static_cast<unsigned char>(i * 7);
-    std::string name = path("a.set");
+    std::string name = dir.file("a.set");
     std::ofstream(name) << std::string(1000, 'x');
     write_record(name.data(), record, sizeof record);
     EXPECT_EQ(fs::file_size(name), sizeof record);
@@ -51,9 +43,9 @@ TEST_F(RecordFiles, RoundTripAndTruncation)
 TEST_F(RecordFiles, ShortAndLongFilesChangeOnlyWhatTheyHold)
 {
     Harness h;
-    std::string shorter = path("short.set");
+    std::string shorter = dir.file("short.set");
     std::ofstream(shorter, std::ios::binary) << std::string(16, 'a');
-    std::string longer = path("long.set");
+    std::string longer = dir.file("long.set");
     std::ofstream(longer, std::ios::binary) << std::string(1000, 'b');
     unsigned char record[566];
     std::memset(record, 'z', sizeof record);
@@ -70,9 +62,9 @@ TEST_F(RecordFiles, ShortAndLongFilesChangeOnlyWhatTheyHold)
 TEST_F(RecordFiles, ReadsAFileNamedInUtf8UnderItsCodePage437Name)
 {
     Harness h;
-    std::ofstream(path("\xc3\x9c" "bung.set"), std::ios::binary) << "abcd";  // Übung.set
+    std::ofstream(dir.file("\xc3\x9c" "bung.set"), std::ios::binary) << "abcd";  // Übung.set
     char record[4] = {};
-    std::string name = path("\x9a" "bung.set");
+    std::string name = dir.file("\x9a" "bung.set");
     read_record(name.data(), record, sizeof record);
     EXPECT_EQ(std::string(record, sizeof record), "abcd");
 }
@@ -162,7 +154,7 @@ TEST_F(RecordFiles, ReadWithinLimitsEndsTheNamesAndClampsTheRest)
         list.insert(new tcolor_data_obj("Count", &rec.count, int_type, 5, 1, 0, 10, 1, 1, "", 3));
         list.insert(new tcolor_data_obj("Look Ahead", &rec.look_ahead, int_type, 2, 1, 0, 10, 1, 1, "", 4));
         list.insert(new tcolor_data_obj("Other", other, string_type, 30, 0, 0, 0, 0, 1, "*.DAT", 5));
-        std::string file_name = path("rec.set");
+        std::string file_name = dir.file("rec.set");
         fs::remove(file_name);
         if (c.file)
             std::ofstream(file_name, std::ios::binary) << *c.file;
@@ -173,8 +165,9 @@ TEST_F(RecordFiles, ReadWithinLimitsEndsTheNamesAndClampsTheRest)
         EXPECT_EQ(bytes_of(rec.shown, sizeof rec.shown), c.shown);
         EXPECT_EQ(bytes_of(rec.listed, sizeof rec.listed), c.listed);
         EXPECT_EQ(bytes_of(rec.unlisted, sizeof rec.unlisted), c.unlisted);
-        EXPECT_EQ(rec.count, c.count);
-        EXPECT_EQ(rec.look_ahead, c.look_ahead);
+        // By value: EXPECT_EQ binds references, and the packed fields sit at odd offsets.
+        EXPECT_EQ(+rec.count, c.count);
+        EXPECT_EQ(+rec.look_ahead, c.look_ahead);
         EXPECT_EQ(bytes_of(other, sizeof other), std::string(sizeof other, 'o'));
         EXPECT_EQ(h.in().pending(), 0u);  // the box took its key
     }
@@ -182,11 +175,11 @@ TEST_F(RecordFiles, ReadWithinLimitsEndsTheNamesAndClampsTheRest)
 
 TEST_F(RecordFiles, FailuresAreReportedWithTheNameCutTo30Characters)
 {
-    std::string missing = path("missing-record-file-with-a-long-name.set");
-    fs::create_directory(dir / "adir");
-    std::string directory = path("adir");
+    std::string missing = dir.file("missing-record-file-with-a-long-name.set");
+    fs::create_directory(dir.path() / "adir");
+    std::string directory = dir.file("adir");
     // Opening a FIFO waits for its other end: it must be refused instead.
-    std::string fifo = path("p.set");
+    std::string fifo = dir.file("p.set");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     test_support::Deadline deadline;
     struct Case {
@@ -197,7 +190,8 @@ TEST_F(RecordFiles, FailuresAreReportedWithTheNameCutTo30Characters)
     };
     const Case cases[] = {
         {"missing file", false, missing, "Problem opening file " + missing.substr(0, 30)},
-        {"no such directory", true, path("nodir/x.set"), "Problem opening file " + path("nodir/x.set").substr(0, 30)},
+        {"no such directory", true, dir.file("nodir/x.set"),
+         "Problem opening file " + dir.file("nodir/x.set").substr(0, 30)},
         {"directory as a record", false, directory, "Problem opening file " + directory.substr(0, 30)},
         {"FIFO as a record", false, fifo, "Problem opening file " + fifo.substr(0, 30)},
         {"FIFO as a save", true, fifo, "Problem opening file " + fifo.substr(0, 30)},

@@ -6,12 +6,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "harness.hpp"
 #include "setup_records/file_slots.hpp"
 #include "setupapp/setapp.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -41,25 +41,15 @@ public:
 struct ProbeSession {
     ProbeSession()
     {
-        char tmpl[] = "/tmp/sa_app_XXXXXX";
-        dir = mkdtemp(tmpl);
-        saved = fs::current_path();
-        fs::current_path(dir);
         std::memset(framework_file_names, 0, sizeof framework_file_names);
         ui_files = framework_file_names;
         quit_flag = 10;
         app = std::make_unique<ProbeApp>();
     }
-    ~ProbeSession()
-    {
-        app.reset();
-        fs::current_path(saved);
-        fs::remove_all(dir);
-    }
-    std::string in_dir(const std::string& name) const { return (dir / name).string(); }
+    ~ProbeSession() { app.reset(); }
 
     con::HeadlessSession session;
-    fs::path dir, saved;
+    test_support::ScratchDir dir;
     std::unique_ptr<ProbeApp> app;
 };
 
@@ -151,7 +141,7 @@ TEST(SetApp, FileNameCommands)
     };
     for (const Case& c : cases) {
         ProbeSession p;
-        const std::string dir = p.dir.string();
+        const std::string dir = p.dir.path().string();
         for (int slot : c.preset) {
             std::string name = dir + "/slot" + std::to_string(slot);
             std::strcpy(ui_files[slot], name.c_str());
@@ -178,11 +168,11 @@ TEST(SetApp, FileNameCommands)
             EXPECT_EQ(std::string(ui_files[slot]), expand(name, dir)) << c.what << " slot " << slot;
     }
     ProbeSession p;
-    std::strcpy(ui_files[3], p.in_dir("out.wts").c_str());
-    std::ofstream(p.in_dir("out.wts")) << "1 2 3";
+    std::strcpy(ui_files[3], p.dir.file("out.wts").c_str());
+    std::ofstream(p.dir.file("out.wts")) << "1 2 3";
     p.session->keys("copy.wts\r\r");
     send_command(*p.app, cmSaveWeightsAs);
-    std::ifstream copy(p.in_dir("copy.wts"));
+    std::ifstream copy(p.dir.file("copy.wts"));
     std::stringstream text;
     text << copy.rdbuf();
     EXPECT_EQ(text.str(), "1 2 3");
@@ -204,7 +194,7 @@ TEST(SetApp, SaveWeightsAsCopiesOnlyAnOrdinaryFileAndNeverOntoItself)
     };
     for (const Case& c : cases) {
         ProbeSession p;
-        const std::string target = p.in_dir("copy.wts");
+        const std::string target = p.dir.file("copy.wts");
         std::ofstream(target) << "old weights";
         std::strcpy(ui_files[3], (c.source.empty() ? target : c.source).c_str());
         p.session->keys(target + "\r");
@@ -267,7 +257,7 @@ TEST(SetApp, PrintsTheEnabledItemsCutTo80Characters)
     std::strcpy(system_name, "Test System");
     send_command(*p.app, cmPrintSetup);
     send_command(*p.app, cmPrintTraining);
-    std::ifstream file(p.in_dir("PRINTER.TXT"), std::ios::binary);
+    std::ifstream file(p.dir.file("PRINTER.TXT"), std::ios::binary);
     std::stringstream all;
     all << file.rdbuf();
     std::string text;
@@ -281,7 +271,7 @@ TEST(SetApp, PrintsTheEnabledItemsCutTo80Characters)
 TEST(SetApp, APrinterThatCannotTakeTheListingIsReported)
 {
     ProbeSession p;
-    fs::create_symlink("/dev/full", p.in_dir("PRINTER.TXT"));
+    fs::create_symlink("/dev/full", p.dir.file("PRINTER.TXT"));
     EXPECT_THROW(send_command(*p.app, cmPrintSetup), con::ScriptExhausted);
     EXPECT_TRUE(screen_has("Problem writing file PRINTER.TXT"));
 }

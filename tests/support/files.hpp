@@ -1,3 +1,4 @@
+// File names and file text in tests: a name into a record's name field, the lines of a CR LF file.
 #pragma once
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// Record files made elsewhere: their bytes from fields at offsets, and what reading them must leave.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A PNG file read back as 8-bit RGB, to check the pictures saved.
 #pragma once
 #include <png.h>
 

@@ -1,3 +1,4 @@
+// A headless console that keeps the screen of every wait for a key, and a session on it.
 #pragma once
 #include <array>
 #include <cstdio>

@@ -1,43 +1,66 @@
-// A fresh directory for one test, removed with everything in it afterwards.
+// The scratch directory of the tests: fresh, the current one while it lives, removed afterwards.
 #pragma once
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace test_support {
 
+// A fresh directory under the system's temporary directory. It is the
+// current one while the object lives, so files named without a directory
+// (PRINTER.TXT too) land in it; the one before is current again afterwards
+// and the directory is removed with everything in it. Only its owner may
+// enter it at first: a test whose child acts as another user chmods path().
 class ScratchDir {
 public:
-    // With enter, the directory is the current one while the object lives,
-    // so files named without a directory land in it.
-    explicit ScratchDir(bool enter = false, const std::filesystem::path& base = std::filesystem::temp_directory_path())
+    // With a name, the directory is a subdirectory of that name inside the
+    // fresh one, for tests that need a name of their own (a space, a letter
+    // beyond ASCII); all of it is removed.
+    explicit ScratchDir(const std::string& name = {})
     {
-        std::string pattern = (base / "lmwXXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-        if (enter && !path_.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lmwXXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        top_ = pattern;
+        path_ = top_;
+        try {
+            if (!name.empty()) {
+                path_ /= name;
+                std::filesystem::create_directory(path_);
+                // Others may pass through, so path()'s own mode decides who may enter.
+                std::filesystem::permissions(top_, std::filesystem::perms::others_exec,
+                                             std::filesystem::perm_options::add);
+            }
             previous_ = std::filesystem::current_path();
             std::filesystem::current_path(path_);
+        } catch (...) {
+            std::error_code ec;
+            std::filesystem::remove_all(top_, ec);
+            throw;
         }
     }
     ~ScratchDir()
     {
-        if (!previous_.empty())
-            std::filesystem::current_path(previous_);
         std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+        // A test may have taken the owner's rights away.
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                      ec);
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(top_, ec);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // A file in the directory, named with the directory's path: it holds
+    // wherever the current directory is.
     std::string file(const std::string& name) const { return (path_ / name).string(); }
     void write(const std::string& name, const std::string& bytes) const
     {
@@ -62,8 +85,15 @@ public:
             all += n + " ";
         return all;
     }
+    // Removes everything in the directory; the directory itself stays.
+    void clear() const
+    {
+        for (const auto& e : std::filesystem::directory_iterator(path_))
+            std::filesystem::remove_all(e.path());
+    }
 
 private:
+    std::filesystem::path top_;  // what mkdtemp made
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };

@@ -1,3 +1,4 @@
+// A cap on the size of the process's files: writes past it fail as on a full disk.
 #pragma once
 #include <sys/resource.h>
 

@@ -10,12 +10,13 @@
 #include "util/files.hpp"
 #include "support/child_process.hpp"
 #include "support/deadline.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
+#include "support/screen_rows.hpp"
 
 namespace {
 
-using util_test::row;
-using util_test::ScratchDir;
+using test_support::row;
+using test_support::ScratchDir;
 
 std::size_t open_descriptors()
 {

@@ -6,12 +6,13 @@
 
 #include "console/headless.hpp"
 #include "util/matrix.hpp"
-#include "util/scratch.hpp"
+#include "support/scratch_dir.hpp"
+#include "support/screen_rows.hpp"
 
 namespace {
 
-using util_test::row;
-using util_test::ScratchDir;
+using test_support::row;
+using test_support::ScratchDir;
 
 long count_lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 

@@ -11,7 +11,7 @@
 #include "runtime/heap.hpp"
 #include "runtime/random.hpp"
 #include "util/matrix.hpp"
-#include "util/scratch.hpp"
+#include "support/screen_rows.hpp"
 
 // The allocation-failure test needs a failed request to come back as null
 // under the address sanitizer too.
@@ -19,7 +19,7 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 namespace {
 
-using util_test::row;
+using test_support::row;
 
 // Value position of an element from its offsets in each index, row-major.
 std::ptrdiff_t position(std::initializer_list<int> offsets, std::initializer_list<int> counts)
@@ -180,7 +180,7 @@ TEST(MatrixDeathTest, FailedValueBlockIsFatalAfterAKey)
         {
             con::HeadlessSession s;
             s->keys("x");
-            con::at_restore(util_test::dump_screen);
+            con::at_restore(test_support::dump_screen);
             // Leave room for small requests only; the value block below needs 128 MB.
             std::ifstream status("/proc/self/status");
             std::string line;

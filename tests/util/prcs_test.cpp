@@ -7,11 +7,11 @@
 #include "console/headless.hpp"
 #include "runtime/random.hpp"
 #include "util/prcs.hpp"
-#include "util/scratch.hpp"
+#include "support/screen_rows.hpp"
 
 namespace {
 
-using util_test::row;
+using test_support::row;
 
 TEST(Prompts, IntegerLineKeepsTheValueUnlessANumberWasTyped)
 {

@@ -2,12 +2,12 @@
 
 #include "console/headless.hpp"
 #include "runtime/heap.hpp"
-#include "util/scratch.hpp"
+#include "support/screen_rows.hpp"
 #include "util/vectors.hpp"
 
 namespace {
 
-using util_test::row;
+using test_support::row;
 
 TEST(Vectors, IndexRangeStartsAfterTheSpare)
 {
@@ -128,7 +128,7 @@ TEST(VectorsDeathTest, FatalMessageWaitsForAKeyAndExitsWithOne)
         {
             con::HeadlessSession s;
             s->keys("x");
-            con::at_restore(util_test::dump_screen);
+            con::at_restore(test_support::dump_screen);
             con::printf("earlier output");
             utvect_error_msg("f_vector allocation failed.");
         },

@@ -13,6 +13,7 @@
 #include "fuzz_files.hpp"
 #include "fuzz_training.hpp"
 #include "setup_records/ff_setup.hpp"
+#include "support/files.hpp"
 #include "util/prcs.hpp"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr const char* written_name = "WRITTEN.WTS";
 ff_setup_rec network_setup(const char* weights_name)
 {
     ff_setup_rec s = fuzz::sized_setup(3, 4, 2);
-    fuzz::set_name(s.in_weights_file_name, weights_name);
+    test_support::set_name(s.in_weights_file_name, weights_name);
     return s;
 }
 

@@ -14,6 +14,7 @@
 #include "fuzz_training.hpp"
 #include "runtime/textfile.hpp"
 #include "setup_records/ff_setup.hpp"
+#include "support/files.hpp"
 
 namespace {
 
@@ -24,8 +25,8 @@ constexpr const char* test_name = "FUZZ.TST";
 ff_setup_rec network_setup()
 {
     ff_setup_rec s = fuzz::sized_setup(1, 4, 1);
-    fuzz::set_name(s.training_file_name, training_name);
-    fuzz::set_name(s.test_file_name, test_name);
+    test_support::set_name(s.training_file_name, training_name);
+    test_support::set_name(s.test_file_name, test_name);
     return s;
 }
 

@@ -30,11 +30,11 @@
 #include "fuzz_console.hpp"
 #include "fuzz_files.hpp"
 #include "fuzz_patterns.hpp"
-#include "fuzz_training.hpp"
 #include "glyphnet/ffpedit.hpp"
 #include "glyphnet/pattern_editor.hpp"
 #include "glyphnet/patterns.hpp"
 #include "setup_records/ff_setup.hpp"
+#include "support/files.hpp"
 
 namespace {
 
@@ -86,8 +86,8 @@ std::vector<con::KeyEvent> run_command(const parts& input)
     console->set_answer_limit(answer_limit);
     ff_setup_rec setup;
     initialize_ff_setup(&setup);
-    fuzz::set_name(setup.data_file_name, file_name);
-    fuzz::set_name(setup.new_data_file_name, new_name);
+    test_support::set_name(setup.data_file_name, file_name);
+    test_support::set_name(setup.new_data_file_name, new_name);
     g_pattern_data = fuzz::geometry(10, 10, 5);
     edit_data_file(setup, &g_pattern_data);
     return console->delivered();

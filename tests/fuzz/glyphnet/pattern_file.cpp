@@ -19,6 +19,7 @@
 #include "glyphnet/pattern_display.hpp"
 #include "glyphnet/patterns.hpp"
 #include "setup_records/ff_setup.hpp"
+#include "support/files.hpp"
 
 namespace {
 
@@ -32,8 +33,8 @@ constexpr const char* value_format = "%5.2f\n";
 ff_setup_rec network_setup(int16_t n_in, int16_t n_out)
 {
     ff_setup_rec s = fuzz::sized_setup(n_in, 16, n_out);
-    fuzz::set_name(s.data_file_name, file_name);
-    fuzz::set_name(s.training_file_name, training_name);
+    test_support::set_name(s.data_file_name, file_name);
+    test_support::set_name(s.training_file_name, training_name);
     return s;
 }
 

@@ -18,6 +18,7 @@
 #include "polenet/ffbrmprc.hpp"
 #include "polenet/ffbrmtrn.hpp"
 #include "setup_records/ff_setup.hpp"
+#include "support/files.hpp"
 
 namespace {
 
@@ -29,9 +30,9 @@ ff_setup_rec network_setup(int16_t n_in, int16_t n_out)
 {
     ff_setup_rec s = fuzz::sized_setup(n_in, 20, n_out);
     s.shuffle = boolean_false;
-    fuzz::set_name(s.training_file_name, file_name);
-    fuzz::set_name(s.out_weights_file_name, weights_name);
-    fuzz::set_name(s.in_weights_file_name, weights_name);
+    test_support::set_name(s.training_file_name, file_name);
+    test_support::set_name(s.out_weights_file_name, weights_name);
+    test_support::set_name(s.in_weights_file_name, weights_name);
     return s;
 }
 

@@ -1,22 +1,16 @@
 #include "fuzz_files.hpp"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "support/scratch_dir.hpp"
+
 namespace fs = std::filesystem;
 
 namespace fuzz {
 namespace {
-
-fs::path& work_dir()
-{
-    static fs::path dir;
-    return dir;
-}
 
 fs::path& seed_dir()
 {
@@ -24,26 +18,15 @@ fs::path& seed_dir()
     return dir;
 }
 
-void remove_work_dir()
-{
-    std::error_code ec;
-    fs::remove_all(work_dir(), ec);
-}
-
 }  // namespace
 
 WorkDir::WorkDir() : previous_(fs::current_path().string())
 {
-    if (work_dir().empty()) {
-        std::string pattern = (fs::temp_directory_path() / "lmwfuzzXXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        work_dir() = pattern;
-        std::atexit(remove_work_dir);
-    }
-    fs::current_path(work_dir());
-    for (const fs::directory_entry& e : fs::directory_iterator(work_dir()))
-        fs::remove_all(e.path());
+    // One directory for the whole process, removed at exit: emptying it
+    // costs an input less than making a fresh one.
+    static const test_support::ScratchDir dir;
+    fs::current_path(dir.path());
+    dir.clear();
 }
 
 WorkDir::~WorkDir() { fs::current_path(previous_); }

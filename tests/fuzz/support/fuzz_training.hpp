@@ -1,7 +1,6 @@
 // The network setups of the fuzz targets, and checking the training files they make.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "setup_records/ff_setup.hpp"
@@ -17,11 +16,6 @@ inline ff_setup_rec sized_setup(int16_t n_in, int16_t n_hid, int16_t n_out)
     s.no_of_hidden = n_hid;
     s.no_of_outputs = n_out;
     return s;
-}
-
-inline void set_name(char (&field)[file_name_size], const char* name)
-{
-    std::snprintf(field, sizeof field, "%s", name);
 }
 
 // What a training or test file must read back as: every value as it reads

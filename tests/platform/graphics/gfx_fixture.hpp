@@ -1,3 +1,4 @@
+// Headless graphics in a VGA mode for each test, and the pixels a page has lit.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -2,14 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "gfx_fixture.hpp"
 #include "support/png_reader.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -20,13 +18,8 @@ using test_support::read_png;
 
 class PngFile : public Graphics {
 protected:
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("gfx_png_test_" + std::to_string(::getpid()) + ".png")).string();
-    void TearDown() override
-    {
-        std::filesystem::remove(path);
-        Graphics::TearDown();
-    }
+    test_support::ScratchDir dir;
+    std::string path = dir.file("page.png");
 };
 
 TEST_F(PngFile, PageIsWrittenInTheColoursItShows)

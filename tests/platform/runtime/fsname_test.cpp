@@ -1,34 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "runtime/fsname.hpp"
 #include "runtime/openfile.hpp"
 #include "runtime/textfile.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    fs::path path;
-    Scratch()
-    {
-        char tmpl[] = "/tmp/rt_fsname_XXXXXX";
-        if (mkdtemp(tmpl))
-            path = tmpl;
-    }
-    ~Scratch() { fs::remove_all(path); }
-    std::string at(const std::string& name) const { return path.string() + "/" + name; }
-    void file(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(at(name), std::ios::binary) << text;
-    }
-};
+using test_support::ScratchDir;
 
 // Names whose every component has a code page 437 form: the screen form and
 // the file-system form (UTF-8) of the same name.
@@ -74,8 +60,7 @@ TEST(FileNames, EveryUpperCodeRoundTrips)
 
 TEST(FileNames, ComponentsWithNoCodePage437FormKeepTheirBytes)
 {
-    Scratch dir;
-    ASSERT_FALSE(dir.path.empty());
+    ScratchDir dir;
     struct Case {
         const char* what;
         std::string name;
@@ -93,57 +78,52 @@ TEST(FileNames, ComponentsWithNoCodePage437FormKeepTheirBytes)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rt::screen_name(c.name.c_str()), c.name) << c.what;
-        dir.file(c.name, "x");
-        const std::string full = dir.at(c.name);
+        dir.write(c.name, "x");
+        const std::string full = dir.file(c.name);
         EXPECT_EQ(rt::fs_name(rt::screen_name(full.c_str()).c_str()), full) << c.what;
     }
     // Only the component without a form keeps its bytes.
-    fs::create_directories(dir.path / "\xc3\xa9t\xc3\xa9");
-    dir.file("\xc3\xa9t\xc3\xa9/\xff.SET", "y");
-    const std::string path = dir.at("\xc3\xa9t\xc3\xa9/\xff.SET");
-    const std::string shown = rt::screen_name(dir.path.c_str()) + "/\x82t\x82/\xff.SET";
+    fs::create_directories(dir.path() / "\xc3\xa9t\xc3\xa9");
+    dir.write("\xc3\xa9t\xc3\xa9/\xff.SET", "y");
+    const std::string path = dir.file("\xc3\xa9t\xc3\xa9/\xff.SET");
+    const std::string shown = rt::screen_name(dir.path().c_str()) + "/\x82t\x82/\xff.SET";
     EXPECT_EQ(rt::screen_name(path.c_str()), shown);
     EXPECT_EQ(rt::fs_name(shown.c_str()), path);
 }
 
 TEST(FileNames, FilesNamedInCodePage437StillOpen)
 {
-    Scratch dir;
-    ASSERT_FALSE(dir.path.empty());
-    fs::create_directories(dir.path / "\x8e");                     // Ä, as code page 437
-    dir.file("\x8e/\xc3\xb6.SET", "utf-8 inside");                  // ö, as UTF-8
-    dir.file("\x94l.SET", "cp437");                                 // öl, as code page 437
-    dir.file("\x81" "ber.SET", "cp437");                            // über, both forms
-    dir.file("\xc3\xbc" "ber.SET", "utf-8");
+    ScratchDir dir;
+    fs::create_directories(dir.path() / "\x8e");     // Ä, as code page 437
+    dir.write("\x8e/\xc3\xb6.SET", "utf-8 inside");  // ö, as UTF-8
+    dir.write("\x94l.SET", "cp437");                 // öl, as code page 437
+    dir.write("\x81" "ber.SET", "cp437");            // über, both forms
+    dir.write("\xc3\xbc" "ber.SET", "utf-8");
     struct Case {
         const char* what;
         std::string screen;
         std::string fs;
     };
     const Case cases[] = {
-        {"only the old bytes exist", dir.at("\x94l.SET"), dir.at("\x94l.SET")},
-        {"both exist: the UTF-8 one", dir.at("\x81" "ber.SET"), dir.at("\xc3\xbc" "ber.SET")},
-        {"neither exists: UTF-8", dir.at("\x84.SET"), dir.at("\xc3\xa4.SET")},
-        {"old directory, new file", dir.at("\x8e/\x94.SET"), dir.at("\x8e/\xc3\xb6.SET")},
+        {"only the old bytes exist", dir.file("\x94l.SET"), dir.file("\x94l.SET")},
+        {"both exist: the UTF-8 one", dir.file("\x81" "ber.SET"), dir.file("\xc3\xbc" "ber.SET")},
+        {"neither exists: UTF-8", dir.file("\x84.SET"), dir.file("\xc3\xa4.SET")},
+        {"old directory, new file", dir.file("\x8e/\x94.SET"), dir.file("\x8e/\xc3\xb6.SET")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rt::fs_name(c.screen.c_str()), c.fs) << c.what;
 
-    // Relative names too, against the current directory.
-    const fs::path saved = fs::current_path();
-    fs::current_path(dir.path);
+    // Relative names too, against the current directory: the scratch one.
     EXPECT_EQ(rt::fs_name("\x94l.SET"), "\x94l.SET");
     EXPECT_EQ(rt::fs_name("\x8e/\x94.SET"), "\x8e/\xc3\xb6.SET");
-    fs::current_path(saved);
 }
 
 // The run-time's openers and text streams take screen names.
 TEST(FileNames, OpenersAndTextStreamsConvert)
 {
-    Scratch dir;
-    ASSERT_FALSE(dir.path.empty());
-    dir.file("Gr\xc3\xb6\xc3\x9f" "e.TRN", std::string(12, 'x'));  // Größe.TRN
-    dir.file("\x9a" "bung.TRN", std::string(7, 'y'));               // Übung.TRN, as code page 437
+    ScratchDir dir;
+    dir.write("Gr\xc3\xb6\xc3\x9f" "e.TRN", std::string(12, 'x'));  // Größe.TRN
+    dir.write("\x9a" "bung.TRN", std::string(7, 'y'));              // Übung.TRN, as code page 437
     struct Case {
         const char* what;
         std::string name;
@@ -151,10 +131,10 @@ TEST(FileNames, OpenersAndTextStreamsConvert)
         int32_t size;
     };
     const Case cases[] = {
-        {"typed in code page 437", dir.at("Gr\x94\xe1" "e.TRN"), true, 12},
-        {"the bytes on disk, taken as they are", dir.at("Gr\xc3\xb6\xc3\x9f" "e.TRN"), true, 12},
-        {"old code page 437 file", dir.at("\x9a" "bung.TRN"), true, 7},
-        {"a wildcard is no pattern", dir.at("Gr\x94?e.*"), false, 0},
+        {"typed in code page 437", dir.file("Gr\x94\xe1" "e.TRN"), true, 12},
+        {"the bytes on disk, taken as they are", dir.file("Gr\xc3\xb6\xc3\x9f" "e.TRN"), true, 12},
+        {"old code page 437 file", dir.file("\x9a" "bung.TRN"), true, 7},
+        {"a wildcard is no pattern", dir.file("Gr\x94?e.*"), false, 0},
     };
     for (const Case& c : cases) {
         rt::FileInfo info;
@@ -171,16 +151,16 @@ TEST(FileNames, OpenersAndTextStreamsConvert)
     }
 
     rt::TextFile in;
-    ASSERT_TRUE(in.open(dir.at("Gr\x94\xe1" "e.TRN").c_str(), rt::TextFile::Mode::read));
+    ASSERT_TRUE(in.open(dir.file("Gr\x94\xe1" "e.TRN").c_str(), rt::TextFile::Mode::read));
     char buf[32];
     ASSERT_NE(in.gets(buf, sizeof buf), nullptr);
     EXPECT_EQ(std::string(buf), std::string(12, 'x'));
     {
         rt::TextFile log;
-        ASSERT_TRUE(log.open(dir.at("Gr\x94\xe1" "e.TRN").c_str(), rt::TextFile::Mode::append));
+        ASSERT_TRUE(log.open(dir.file("Gr\x94\xe1" "e.TRN").c_str(), rt::TextFile::Mode::append));
         log.puts("z");
     }
-    EXPECT_EQ(fs::file_size(dir.at("Gr\xc3\xb6\xc3\x9f" "e.TRN")), 13u);
+    EXPECT_EQ(fs::file_size(dir.file("Gr\xc3\xb6\xc3\x9f" "e.TRN")), 13u);
 }
 
 }  // namespace

@@ -10,23 +10,19 @@
 #include "runtime/openfile.hpp"
 #include "runtime/random.hpp"
 #include "runtime/textfile.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::ScratchDir;
 
 std::string slurp(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
-
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("rt_test_" + std::to_string(::getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
 
 }  // namespace
 
@@ -80,12 +76,12 @@ TEST(Heap, ClassifiesReleases)
 
 TEST(OpenStream, OpensTheFileAsNamedWithItsOwnSize)
 {
-    TempDir dir;
+    ScratchDir dir;
     { std::ofstream(dir.file("DATA.TRN"), std::ios::binary) << std::string(1234, 'x'); }
     { std::ofstream(dir.file("empty.trn"), std::ios::binary); }
     { std::ofstream(dir.file("T?.TRN"), std::ios::binary) << std::string(20, 't'); }
     { std::ofstream(dir.file("TA.TRN"), std::ios::binary) << "ab"; }
-    fs::create_directories(dir.path / "sub.trn");
+    fs::create_directories(dir.path() / "sub.trn");
 
     struct Case {
         std::string name;
@@ -126,7 +122,7 @@ TEST(OpenStream, OpensTheFileAsNamedWithItsOwnSize)
 
 TEST(TextFile, WritesCrLfAndReadsEitherLineEnd)
 {
-    TempDir dir;
+    ScratchDir dir;
     std::string name = dir.file("t.txt");
     {
         rt::TextFile out;
@@ -152,7 +148,7 @@ TEST(TextFile, WritesCrLfAndReadsEitherLineEnd)
 
 TEST(TextFile, LongLinesComeInPiecesAndScanSkipsCr)
 {
-    TempDir dir;
+    ScratchDir dir;
     std::string name = dir.file("n.txt");
     { std::ofstream(name, std::ios::binary) << "1.5  2.5\r\nabcdefgh\r\n"; }
     rt::TextFile in;

@@ -3,48 +3,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "runtime/savefile.hpp"
 #include "runtime/textfile.hpp"
+#include "support/scratch_dir.hpp"
 #include "support/size_limit.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Dir {
-public:
-    Dir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "saveXXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~Dir() { fs::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(file(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // Names in the directory: a temporary left behind shows here.
-    std::string entries() const
-    {
-        std::string all;
-        for (const auto& e : fs::directory_iterator(path_))
-            all += e.path().filename().string() + " ";
-        return all;
-    }
-
-private:
-    fs::path path_;
-};
+using test_support::ScratchDir;
 
 mode_t mode_of(const std::string& name)
 {
@@ -71,7 +42,7 @@ TEST(SaveFile, ReplacesTheOldFileOnlyWhenComplete)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Dir dir;
+        ScratchDir dir;
         dir.write("a.wts", "old");
         {
             rt::SaveFile f;
@@ -87,7 +58,7 @@ TEST(SaveFile, ReplacesTheOldFileOnlyWhenComplete)
 
 TEST(SaveFile, AFullDiskLeavesTheOldFile)
 {
-    Dir dir;
+    ScratchDir dir;
     dir.write("a.wts", "old weights");
     rt::SaveFile f;
     ASSERT_TRUE(f.open(dir.file("a.wts").c_str()));
@@ -103,7 +74,7 @@ TEST(SaveFile, AFullDiskLeavesTheOldFile)
 
 TEST(SaveFile, KeepsTheModeAndFollowsLinks)
 {
-    Dir dir;
+    ScratchDir dir;
     dir.write("real.set", "old");
     ::chmod(dir.file("real.set").c_str(), 0640);
     fs::create_symlink("real.set", dir.file("link.set"));
@@ -163,7 +134,7 @@ TEST(TextFile, EveryWayOfWritingReportsAFailure)
 
 TEST(TextFile, InPlaceAndAppendWriteAsTheyGo)
 {
-    Dir dir;
+    ScratchDir dir;
     dir.write("BROOM.DAT", "old log");
     const std::string name = dir.file("BROOM.DAT");
     rt::TextFile f;

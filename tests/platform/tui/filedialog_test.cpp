@@ -4,10 +4,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "console/headless.hpp"
 #include "runtime/textfile.hpp"
+#include "support/scratch_dir.hpp"
 #include "tui/tui.hpp"
 
 namespace fs = std::filesystem;
@@ -22,23 +22,12 @@ class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tui_fd_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = fs::path(tmpl) / "my dir \xc3\xa9";
-        shown = std::string(tmpl) + "/my dir \x82";
         fs::create_directories(root / "sub");
         for (const char* name : {"a.wts", "B.WTS", "c.txt", "sub/inner.wts"})
             std::ofstream(root / name) << "x";
-        saved = fs::current_path();
-        fs::current_path(root);
         historyClear();
     }
-    void TearDown() override
-    {
-        fs::current_path(saved);
-        fs::remove_all(root.parent_path());
-        historyClear();
-    }
+    void TearDown() override { historyClear(); }
 
     // Runs a file dialog on the script; returns its result and chosen name.
     std::pair<uint16_t, std::string> run(const Script& script, const char* wildcard = "*.WTS")
@@ -59,9 +48,10 @@ protected:
         return {r, name};
     }
 
-    fs::path root;
-    std::string shown;  // root as the dialog shows it
-    fs::path saved;
+    test_support::ScratchDir scratch{"my dir \xc3\xa9"};
+    const fs::path root = scratch.path();
+    // root as the dialog shows it
+    const std::string shown = root.parent_path().string() + "/my dir \x82";
     std::vector<std::string> lastEntries;
     std::string lastDirectory;
     std::string lastScreen;  // as the dialog left it

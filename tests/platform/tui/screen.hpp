@@ -1,3 +1,4 @@
+// The text at a place on the screen, for the framework's tests.
 #pragma once
 #include <string>
 
