@@ -1,6 +1,8 @@
-// Inside the network engine: vectorised hot loops, node limits, the per-item training steps.
+// Inside the network engine: what its modules share besides their public
+// headers: the layer sizes it accepts, rows of its matrices as vectors, and
+// the steps of one training item. The vector loops are in kernels.hpp, their
+// lanes and the choice of their build in lanes.hpp.
 #pragma once
-#include <cstring>
 
 #include "ffnet/ffdispl.hpp"
 #include "ffnet/ffeedfw.hpp"
@@ -9,51 +11,6 @@
 #include "util/vectors.hpp"
 
 namespace ffnet_detail {
-
-// The hot loops work on four lanes at a time. Every operation on these
-// types rounds lane by lane as its scalar form does (the library is built
-// without fused multiply-adds, see CMakeLists.txt), so a loop written with
-// them gives the bits of the scalar loop it replaces, in any build.
-using lanes4d = double __attribute__((vector_size(32)));
-using lanes4f = float __attribute__((vector_size(16)));
-
-[[gnu::always_inline]] inline void load(lanes4d& v, const double* p) { std::memcpy(&v, p, sizeof v); }
-[[gnu::always_inline]] inline void load(lanes4f& v, const float* p) { std::memcpy(&v, p, sizeof v); }
-[[gnu::always_inline]] inline void store(double* p, const lanes4d& v) { std::memcpy(p, &v, sizeof v); }
-[[gnu::always_inline]] inline void store(float* p, const lanes4f& v) { std::memcpy(p, &v, sizeof v); }
-// Conversions that round as static_cast does. Written lane by lane, the
-// widening becomes one instruction where __builtin_convertvector makes GCC
-// split it in two.
-[[gnu::always_inline]] inline void widen(lanes4d& d, const lanes4f& f) { d = lanes4d{f[0], f[1], f[2], f[3]}; }
-[[gnu::always_inline]] inline lanes4f narrow(const lanes4d& d) { return __builtin_convertvector(d, lanes4f); }
-
-// The loops are built twice, for AVX2 and for any x86-64, and the processor
-// picks one when the program starts; tests pick the baseline too, to see that
-// both give the same bits.
-extern bool avx2_loops;
-
-// Runs Loop::run(args...) built for the instruction set picked. Loop::run
-// and what it calls must be always_inline, so they are built into each.
-template <typename Loop, typename... Args>
-__attribute__((target("avx2"))) void run_avx2(Args... args)
-{
-    Loop::run(args...);
-}
-
-template <typename Loop, typename... Args>
-void run_baseline(Args... args)
-{
-    Loop::run(args...);
-}
-
-template <typename Loop, typename... Args>
-void run_loop(Args... args)
-{
-    if (avx2_loops)
-        run_avx2<Loop>(args...);
-    else
-        run_baseline<Loop>(args...);
-}
 
 // Layer sizes the engine accepts: n + 2 and n_in + n_out stay within the
 // 16-bit counts the loops and allocations use.

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "engine_detail.hpp"
 #include "ffnet/ffbackpr.hpp"
 #include "fixture.hpp"
+#include "lanes.hpp"
 #include "runtime/random.hpp"
 
 // Training runs against a plain transcription of the arithmetic, one item at
@@ -298,6 +298,39 @@ void train_and_compare(const Case& c)
     run = nullptr;
 }
 
+// The builds of the engine's loops this processor runs: the baseline, and
+// AVX2 where it has it.
+std::vector<bool> loop_builds()
+{
+    if (ffnet_detail::cpu_has_avx2())
+        return {false, true};
+    return {false};
+}
+
+TEST(LoopChoice, PutsBackTheChoiceItFoundOnEveryWayOut)
+{
+    const bool before = ffnet_detail::avx2_loops;
+    for (bool avx2 : {false, true}) {
+        {
+            const ffnet_detail::loop_choice choice(avx2);
+            EXPECT_EQ(ffnet_detail::avx2_loops, avx2);
+            {
+                const ffnet_detail::loop_choice inner(!avx2);
+                EXPECT_EQ(ffnet_detail::avx2_loops, !avx2);
+            }
+            EXPECT_EQ(ffnet_detail::avx2_loops, avx2);
+        }
+        EXPECT_EQ(ffnet_detail::avx2_loops, before);
+        try {
+            const ffnet_detail::loop_choice choice(avx2);
+            throw 1;
+        } catch (int) {
+        }
+        EXPECT_EQ(ffnet_detail::avx2_loops, before);
+    }
+    EXPECT_EQ(ffnet_detail::avx2_loops, ffnet_detail::cpu_has_avx2());
+}
+
 TEST(ExactTraining, WeightsCheckpointsAndScreenFollowTheArithmetic)
 {
     const Case cases[] = {
@@ -314,17 +347,13 @@ TEST(ExactTraining, WeightsCheckpointsAndScreenFollowTheArithmetic)
         {"4-4-2 logistic, only momentum", 4, 4, 2, boolean_true, boolean_false, 1.0f, 1.0f, 0.02f, 3, 120, false},
     };
     // Both builds of the hot loops, where the processor has AVX2.
-    const bool have_avx2 = ffnet_detail::avx2_loops;
-    for (bool avx2 : {false, true}) {
-        if (avx2 && !have_avx2)
-            continue;
-        ffnet_detail::avx2_loops = avx2;
+    for (bool avx2 : loop_builds()) {
+        const ffnet_detail::loop_choice choice(avx2);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (avx2 ? ", AVX2 loops" : ", baseline loops"));
             train_and_compare(c);
         }
     }
-    ffnet_detail::avx2_loops = have_avx2;
 }
 
 // The public step keeps the previous terms as doubles of any value.
@@ -333,11 +362,8 @@ TEST(ExactTraining, OneStepWithPreviousTermsOfAnyValue)
     struct Size {
         int n_in, n_hid, n_out;
     };
-    const bool have_avx2 = ffnet_detail::avx2_loops;
-    for (bool avx2 : {false, true}) {
-        if (avx2 && !have_avx2)
-            continue;
-        ffnet_detail::avx2_loops = avx2;
+    for (bool avx2 : loop_builds()) {
+        const ffnet_detail::loop_choice choice(avx2);
         for (const Size& z : {Size{100, 16, 5}, Size{13, 37, 41}, Size{3, 4, 8}, Size{2, 1, 1}}) {
             for (boolean sigmoid_output : {boolean_true, boolean_false}) {
                 SCOPED_TRACE(std::to_string(z.n_hid) + " hidden, " + (avx2 ? "AVX2 loops" : "baseline loops"));
@@ -378,7 +404,6 @@ TEST(ExactTraining, OneStepWithPreviousTermsOfAnyValue)
             }
         }
     }
-    ffnet_detail::avx2_loops = have_avx2;
 }
 
 }  // namespace
