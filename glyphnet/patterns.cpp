@@ -25,11 +25,6 @@ std::string opening_problem(const char* name) { return std::string("Problem open
 // next row, so no row reaches past column 80.
 std::string writing_problem(const char* name) { return std::string("Problem writing file\n") + name + "."; }
 
-struct closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<std::FILE, closer>;
-
 int16_t word_at(const unsigned char* bytes)
 {
     return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
@@ -73,7 +68,7 @@ pattern_buffer new_pattern_buffer() { return std::make_unique<pattern_rec[]>(pat
 
 int16_t read_patterns(pattern_display_rec* rec, const char* name, pattern_rec* buffer)
 {
-    file_ptr file(rt::open_stream(name, rt::Access::read));
+    const rt::Stream file = rt::open_stream(name, rt::Access::read);
     if (!file) {
         glyph_prompt::report(opening_problem(name).c_str(), hit_key);
         return 0;

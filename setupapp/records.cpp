@@ -69,16 +69,15 @@ void write_record(char* file_name, void* record, int size)
 
 void read_record(char* file_name, void* record, int size)
 {
-    std::FILE* f = rt::open_stream(file_name, rt::Access::read);
+    const rt::Stream f = rt::open_stream(file_name, rt::Access::read);
     if (!f) {
         report("opening", file_name);
         return;
     }
     // A short file leaves the rest of the record as it was.
-    if (size > 0 && std::fread(record, 1, static_cast<std::size_t>(size), f) < static_cast<std::size_t>(size) &&
-        std::ferror(f))
+    if (size > 0 && std::fread(record, 1, static_cast<std::size_t>(size), f.get()) < static_cast<std::size_t>(size) &&
+        std::ferror(f.get()))
         report("reading", file_name);
-    std::fclose(f);
 }
 
 void end_name_field(char* field, std::size_t size)

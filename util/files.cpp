@@ -93,25 +93,16 @@ int fcopy(const char* source, const char* destination)
 {
     // The source is an ordinary file, measured before anything is created.
     rt::FileInfo from;
-    std::FILE* in = rt::open_stream(source, rt::Access::read, &from);
-    if (!in || !from.regular) {
-        if (in)
-            std::fclose(in);
+    const rt::Stream in = rt::open_stream(source, rt::Access::read, &from);
+    if (!in || !from.regular)
         return -1;
-    }
     rt::FileInfo to;
-    if (rt::file_info(destination, &to) && to.same_file(from)) {
-        std::fclose(in);  // already a copy of itself
-        return 0;
-    }
+    if (rt::file_info(destination, &to) && to.same_file(from))
+        return 0;  // already a copy of itself
     rt::SaveFile out;
-    if (!out.open(destination)) {
-        std::fclose(in);
+    if (!out.open(destination))
         return -2;
-    }
-    const bool read_all = copy_bytes(in, out, from.size);
-    std::fclose(in);
-    if (!read_all)
+    if (!copy_bytes(in.get(), out, from.size))
         return -1;  // the destination stays as it was
     // A full disk shows at the latest when the last buffer is written out.
     return out.commit() ? 0 : -2;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "openfd.hpp"
 #include "runtime/fsname.hpp"
 
 namespace rt {
@@ -20,16 +21,6 @@ FileInfo describe(const struct stat& st)
     info.device = static_cast<std::uint64_t>(st.st_dev);
     info.inode = static_cast<std::uint64_t>(st.st_ino);
     return info;
-}
-
-// An open of a FIFO waits for the other end, and a directory is no stream.
-int refusal(mode_t mode)
-{
-    if (S_ISFIFO(mode) || S_ISSOCK(mode))
-        return EINVAL;
-    if (S_ISDIR(mode))
-        return EISDIR;
-    return 0;
 }
 
 int open_flags(Access access)
@@ -52,7 +43,35 @@ const char* stream_mode(Access access)
 
 }  // namespace
 
-std::FILE* open_stream(const char* name, Access access, FileInfo* info)
+int open_refusal(mode_t mode)
+{
+    if (S_ISFIFO(mode) || S_ISSOCK(mode))
+        return EINVAL;
+    if (S_ISDIR(mode))
+        return EISDIR;
+    return 0;
+}
+
+int open_without_waiting(const std::string& path, int flags, mode_t mode, struct stat* st)
+{
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    int error = ::fstat(fd, st) == 0 ? open_refusal(st->st_mode) : errno;
+    if (!error) {
+        const int now = ::fcntl(fd, F_GETFL);
+        if (now < 0 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) < 0)
+            error = errno;
+    }
+    if (error) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+Stream open_stream(const char* name, Access access, FileInfo* info)
 {
     if (!name || !*name) {
         errno = ENOENT;
@@ -60,26 +79,19 @@ std::FILE* open_stream(const char* name, Access access, FileInfo* info)
     }
     const std::string path = fs_name(name);
     // Looked at before the open, so that nothing is emptied or created
-    // where a FIFO stands...
+    // where a FIFO stands, and its other end sees no writer come and go.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && refusal(st.st_mode)) {
-        errno = refusal(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0 && open_refusal(st.st_mode)) {
+        errno = open_refusal(st.st_mode);
         return nullptr;
     }
-    // ...and opened without waiting, in case one took the name meanwhile.
-    const int fd = ::open(path.c_str(), open_flags(access) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // Opened without waiting all the same, in case one took the name meanwhile.
+    const int fd = open_without_waiting(path, open_flags(access), 0666, &st);
     if (fd < 0)
         return nullptr;
-    int error = ::fstat(fd, &st) == 0 ? refusal(st.st_mode) : errno;
-    if (!error) {
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-            error = errno;
-    }
-    std::FILE* f = error ? nullptr : ::fdopen(fd, stream_mode(access));
+    Stream f(::fdopen(fd, stream_mode(access)));
     if (!f) {
-        if (!error)
-            error = errno;
+        const int error = errno;
         ::close(fd);
         errno = error;
         return nullptr;

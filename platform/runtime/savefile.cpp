@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "runtime/fsname.hpp"
+#include "openfd.hpp"
 #include "savetemps.hpp"
 
 namespace rt {
@@ -19,15 +20,6 @@ namespace {
 constexpr int max_link_hops = 40;
 // A weights file of a mid-sized net goes out in one system call.
 constexpr std::size_t buffer_size = 64 * 1024;
-constexpr int no_wait = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-std::string directory_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Follows symbolic links to the name that is finally replaced; st gets what
 // lies there, and exists tells whether anything does.
@@ -45,7 +37,7 @@ std::string resolve(std::string path, struct stat* st, bool* exists)
         if (n < 0)
             break;
         link[n] = '\0';
-        path = link[0] == '/' ? std::string(link) : directory_of(path) + "/" + link;
+        path = link[0] == '/' ? std::string(link) : save_temps::directory_of(path) + "/" + link;
     }
     *exists = true;
     return path;
@@ -179,7 +171,7 @@ bool SaveFile::open(const char* name)
     else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
         opened = open_device();
     else
-        errno = S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+        errno = S_ISLNK(st.st_mode) ? ELOOP : open_refusal(st.st_mode);
     if (!opened) {
         const int error = errno;
         abandon();
@@ -206,11 +198,11 @@ bool SaveFile::open_existing()
 {
     // The open decides, as a write in place would, whether this user may
     // change the file: only then may a new one take its place.
-    target_fd_ = ::open(target_.c_str(), O_RDWR | no_wait);
-    if (target_fd_ < 0 && errno == EACCES)
-        target_fd_ = ::open(target_.c_str(), O_WRONLY | no_wait);
     struct stat old {};
-    if (target_fd_ < 0 || ::fstat(target_fd_, &old) != 0)
+    target_fd_ = open_without_waiting(target_, O_RDWR, 0, &old);
+    if (target_fd_ < 0 && errno == EACCES)
+        target_fd_ = open_without_waiting(target_, O_WRONLY, 0, &old);
+    if (target_fd_ < 0)
         return false;
     if (!S_ISREG(old.st_mode)) {  // something else took the name meanwhile
         errno = EINVAL;
@@ -239,17 +231,14 @@ bool SaveFile::open_existing()
 
 bool SaveFile::open_device()
 {
-    fd_ = ::open(target_.c_str(), O_WRONLY | no_wait);
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+    fd_ = open_without_waiting(target_, O_WRONLY, 0, &st);
+    if (fd_ < 0)
         return false;
-    if (!S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode)) {
+    if (!S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode)) {  // something else took the name meanwhile
         errno = EINVAL;
         return false;
     }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return false;
     way_ = Way::direct;
     return true;
 }

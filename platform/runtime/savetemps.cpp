@@ -134,14 +134,6 @@ std::uint32_t random_part()
     return static_cast<std::uint32_t>(now.tv_nsec) ^ (++counter * 2654435761u);
 }
 
-std::string directory_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // ".BASE." for target, BASE cut to fit.
 std::string prefix_of(const std::string& target)
 {
@@ -161,6 +153,14 @@ struct Slot {
 Slot slots[slot_count];
 
 }  // namespace
+
+std::string directory_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 int create(const std::string& target, unsigned mode, std::string* temp)
 {

@@ -4,6 +4,9 @@
 
 namespace rt::save_temps {
 
+// The directory part of a file-system name: "." when it has none.
+std::string directory_of(const std::string& path);
+
 // Creates a file that no one else has opened beside target (a file-system
 // name), named ".BASE.~TAG": the tag names this machine, its boot, this
 // process and a random part, so no leftover of another process can take

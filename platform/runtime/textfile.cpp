@@ -37,7 +37,7 @@ bool TextFile::open(const char* name, Mode mode, FileInfo* info)
     const Access access = mode == Mode::read ? Access::read
                           : mode == Mode::append ? Access::append
                                                  : Access::write_in_place;
-    f_ = open_stream(name, access, info);
+    f_ = open_stream(name, access, info).release();
     return f_ != nullptr;
 }
 

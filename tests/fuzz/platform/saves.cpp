@@ -60,10 +60,11 @@ std::optional<std::string> contents(const std::string& name)
     return fuzz::read_file(name.c_str());
 }
 
-std::set<std::string> entries()
+// The names in a directory, without . and ..
+std::set<std::string> entries(const char* dir)
 {
     std::set<std::string> all;
-    DIR* d = ::opendir(".");
+    DIR* d = ::opendir(dir);
     while (const dirent* e = d ? ::readdir(d) : nullptr)
         if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
             all.insert(e->d_name);
@@ -72,16 +73,7 @@ std::set<std::string> entries()
     return all;
 }
 
-int open_descriptors()
-{
-    int n = 0;
-    DIR* d = ::opendir("/proc/self/fd");
-    while (d && ::readdir(d))
-        ++n;
-    if (d)
-        ::closedir(d);
-    return n;
-}
+std::size_t open_descriptors() { return entries("/proc/self/fd").size(); }
 
 std::string new_bytes(std::size_t length, int op)
 {
@@ -133,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         std::abort();
     std::map<std::string, std::optional<std::string>> model = {{"A.WTS", contents("A.WTS")},
                                                                {"B.WTS", std::nullopt}};
-    const int descriptors = open_descriptors();
+    const std::size_t descriptors = open_descriptors();
     for (std::size_t at = 0; at + op_bytes <= size && at < 40 * op_bytes; at += op_bytes) {
         const uint8_t* op = data + at;
         const std::string name = names[op[0] % 3];
@@ -163,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         std::set<std::string> want = {"A.WTS", "LINK.WTS"};
         if (model["B.WTS"])
             want.insert("B.WTS");
-        std::set<std::string> have = entries();
+        std::set<std::string> have = entries(".");
         have.erase(source_name);
         if (have != want)
             fail("a temporary was left behind", name);

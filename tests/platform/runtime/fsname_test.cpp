@@ -142,11 +142,10 @@ TEST(FileNames, OpenersAndTextStreamsConvert)
         if (c.found) {
             EXPECT_EQ(info.size, c.size) << c.what;
         }
-        std::FILE* f = rt::open_stream(c.name.c_str(), rt::Access::read, &info);
+        const rt::Stream f = rt::open_stream(c.name.c_str(), rt::Access::read, &info);
         EXPECT_EQ(f != nullptr, c.found) << c.what;
         if (f) {
             EXPECT_EQ(info.size, c.size) << c.what;
-            std::fclose(f);
         }
     }
 

@@ -105,7 +105,7 @@ TEST(OpenStream, OpensTheFileAsNamedWithItsOwnSize)
         SCOPED_TRACE(c.name);
         rt::FileInfo info;
         errno = 0;
-        std::FILE* f = rt::open_stream(c.name.c_str(), rt::Access::read, &info);
+        const rt::Stream f = rt::open_stream(c.name.c_str(), rt::Access::read, &info);
         EXPECT_EQ(f != nullptr, c.opens);
         if (!f) {
             EXPECT_EQ(errno, c.error);
@@ -116,7 +116,6 @@ TEST(OpenStream, OpensTheFileAsNamedWithItsOwnSize)
         rt::FileInfo looked;
         ASSERT_TRUE(rt::file_info(c.name.c_str(), &looked));
         EXPECT_TRUE(looked.same_file(info));
-        std::fclose(f);
     }
 }
 

@@ -358,8 +358,7 @@ TEST(SaveFile, FifosAndSocketsAreRefusedWithoutWaiting)
         {"append", [](const char* n) { return rt::TextFile().open(n, rt::TextFile::Mode::append); }},
         {"read", [](const char* n) { return rt::TextFile().open(n, rt::TextFile::Mode::read); }},
         {"raw read", [](const char* n) {
-             std::FILE* f = rt::open_stream(n, rt::Access::read);
-             return f && std::fclose(f) == 0;
+             return rt::open_stream(n, rt::Access::read) != nullptr;
          }},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace rt {
 
@@ -15,6 +16,12 @@ struct FileInfo {
     bool same_file(const FileInfo& other) const { return device == other.device && inode == other.inode; }
 };
 
+struct StreamCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+// A stream that closes itself.
+using Stream = std::unique_ptr<std::FILE, StreamCloser>;
+
 enum class Access {
     read,
     write_in_place,  // created, or emptied and written from its start
@@ -25,8 +32,8 @@ enum class Access {
 // fsname.hpp), exactly as written: * and ? are characters like any other.
 // No open waits: a FIFO, a socket or a directory is refused (errno EINVAL
 // or EISDIR); devices open as usual. info, when given, describes the file
-// opened. nullptr with errno set when nothing was opened.
-std::FILE* open_stream(const char* name, Access access, FileInfo* info = nullptr);
+// opened. Empty with errno set when nothing was opened.
+Stream open_stream(const char* name, Access access, FileInfo* info = nullptr);
 
 // Describes what the name leads to without opening it; false when nothing
 // is there.
