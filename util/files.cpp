@@ -10,26 +10,20 @@
 
 namespace {
 
-constexpr long copy_block = 200;  // bytes per block; the rest goes byte by byte
+constexpr std::size_t copy_block = 200;  // bytes per read
 
-// Copies length bytes; false when a read comes up short. A failed write
-// shows when the copy is committed.
-bool copy_bytes(std::FILE* in, rt::SaveFile& out, std::int64_t length)
+// Copies the source to its end, whatever size it reports (a file under
+// /proc says 0); false when a read fails. A failed write shows when the
+// copy is committed.
+bool copy_bytes(std::FILE* in, rt::SaveFile& out)
 {
     char block[copy_block];
-    for (std::int64_t b = 0; b < length / copy_block; ++b) {
-        if (std::fread(block, 1, sizeof block, in) != sizeof block)
-            return false;
-        out.write(block, sizeof block);
+    for (;;) {
+        const std::size_t n = std::fread(block, 1, sizeof block, in);
+        out.write(block, n);
+        if (n < sizeof block)
+            return !std::ferror(in);
     }
-    for (std::int64_t r = 0; r < length % copy_block; ++r) {
-        const int c = std::fgetc(in);
-        if (c == EOF)
-            return false;
-        const char byte = static_cast<char>(c);
-        out.write(&byte, 1);
-    }
-    return true;
 }
 
 int problem_message(const char* doing, const char* kind, const char* name)
@@ -91,7 +85,7 @@ int close_output_text_file(rt::TextFile& stream, const char* name)
 
 int fcopy(const char* source, const char* destination)
 {
-    // The source is an ordinary file, measured before anything is created.
+    // The source is an ordinary file, opened before anything is created.
     rt::FileInfo from;
     const rt::Stream in = rt::open_stream(source, rt::Access::read, &from);
     if (!in || !from.regular)
@@ -102,7 +96,7 @@ int fcopy(const char* source, const char* destination)
     rt::SaveFile out;
     if (!out.open(destination))
         return -2;
-    if (!copy_bytes(in.get(), out, from.size))
+    if (!copy_bytes(in.get(), out))
         return -1;  // the destination stays as it was
     // A full disk shows at the latest when the last buffer is written out.
     return out.commit() ? 0 : -2;

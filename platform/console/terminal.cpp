@@ -102,14 +102,16 @@ void on_signal(int sig)
 }
 
 // Before curses starts, so that it leaves these signals to us. A signal the
-// caller ignores (nohup) stays ignored.
+// caller ignores (nohup) stays ignored. A write past the file-size limit
+// (ulimit -f) fails as on a full disk instead of ending the program.
 void install_signal_handlers()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         struct sigaction old {};
         if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
             continue;

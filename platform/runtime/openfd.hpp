@@ -1,8 +1,11 @@
 // Opening a file-system name as a descriptor without waiting: what the openers and the saves share.
 #pragma once
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
+
+#include "runtime/fd.hpp"
 
 namespace rt {
 
@@ -10,10 +13,11 @@ namespace rt {
 // (an open waits for the other end), EISDIR for a directory; 0 otherwise.
 int open_refusal(mode_t mode);
 
-// Opens path (in its file-system form) with flags and mode, never waiting:
-// the open is non-blocking, what it opened is refused as open_refusal
-// says, and a descriptor kept is blocking again. st gets what was opened.
-// The descriptor, or -1 with errno set.
-int open_without_waiting(const std::string& path, int flags, mode_t mode, struct stat* st);
+// Opens path (in its file-system form, relative to the directory dir or
+// AT_FDCWD) with flags and mode, never waiting: the open is non-blocking,
+// what it opened is refused as open_refusal says, and a descriptor kept is
+// blocking again. st gets what was opened. The descriptor, or -1 with
+// errno set.
+int open_without_waiting(int dir, const std::string& path, int flags, mode_t mode, struct stat* st);
 
 }  // namespace rt

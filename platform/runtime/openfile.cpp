@@ -41,6 +41,16 @@ const char* stream_mode(Access access)
     return access == Access::read ? "rb" : access == Access::append ? "ab" : "wb";
 }
 
+// Why what lies at a name of this mode is not opened for access; 0 when
+// it is. Readers take ordinary files alone: a read from a terminal or a
+// device may wait for ever.
+int refusal(Access access, mode_t mode)
+{
+    if (access == Access::read && !S_ISREG(mode) && !S_ISDIR(mode))
+        return EINVAL;
+    return open_refusal(mode);
+}
+
 }  // namespace
 
 int open_refusal(mode_t mode)
@@ -52,9 +62,9 @@ int open_refusal(mode_t mode)
     return 0;
 }
 
-int open_without_waiting(const std::string& path, int flags, mode_t mode, struct stat* st)
+int open_without_waiting(int dir, const std::string& path, int flags, mode_t mode, struct stat* st)
 {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    const int fd = ::openat(dir, path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0)
         return -1;
     int error = ::fstat(fd, st) == 0 ? open_refusal(st->st_mode) : errno;
@@ -81,14 +91,19 @@ Stream open_stream(const char* name, Access access, FileInfo* info)
     // Looked at before the open, so that nothing is emptied or created
     // where a FIFO stands, and its other end sees no writer come and go.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && open_refusal(st.st_mode)) {
-        errno = open_refusal(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0 && refusal(access, st.st_mode)) {
+        errno = refusal(access, st.st_mode);
         return nullptr;
     }
     // Opened without waiting all the same, in case one took the name meanwhile.
-    const int fd = open_without_waiting(path, open_flags(access), 0666, &st);
+    const int fd = open_without_waiting(AT_FDCWD, path, open_flags(access), 0666, &st);
     if (fd < 0)
         return nullptr;
+    if (const int error = refusal(access, st.st_mode)) {
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
     Stream f(::fdopen(fd, stream_mode(access)));
     if (!f) {
         const int error = errno;

@@ -1,47 +1,30 @@
 #include "runtime/savefile.hpp"
 
-#include <cerrno>
-#include <algorithm>
-#include <climits>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 #include <utility>
 
-#include "runtime/fsname.hpp"
+#include "fileattrs.hpp"
 #include "openfd.hpp"
+#include "runtime/fsname.hpp"
+#include "saveplace.hpp"
 #include "savetemps.hpp"
 
 namespace rt {
 namespace {
 
-constexpr int max_link_hops = 40;
 // A weights file of a mid-sized net goes out in one system call.
 constexpr std::size_t buffer_size = 64 * 1024;
-
-// Follows symbolic links to the name that is finally replaced; st gets what
-// lies there, and exists tells whether anything does.
-std::string resolve(std::string path, struct stat* st, bool* exists)
-{
-    for (int hop = 0; hop < max_link_hops; ++hop) {
-        if (::lstat(path.c_str(), st) != 0) {
-            *exists = false;
-            return path;
-        }
-        if (!S_ISLNK(st->st_mode))
-            break;
-        char link[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
-        if (n < 0)
-            break;
-        link[n] = '\0';
-        path = link[0] == '/' ? std::string(link) : save_temps::directory_of(path) + "/" + link;
-    }
-    *exists = true;
-    return path;
-}
+// How long a write in place waits for another one on the same file.
+constexpr auto lock_wait = std::chrono::seconds(3);
+constexpr auto lock_poll = std::chrono::milliseconds(10);
 
 bool write_all(int fd, const char* p, std::size_t n)
 {
@@ -118,16 +101,28 @@ bool overwrite(int fd, const std::string& bytes)
     return false;
 }
 
-// Gives the temporary the old file's owner, group and mode.
-bool take_over(int fd, const struct stat& old)
+// Locks the whole file against other writes in place for as long as fd
+// is open (the lock belongs to the open file, not to the process), waiting
+// for one under way; false, errno EAGAIN, when it has not ended in time.
+bool lock_whole_file(int fd)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    if ((st.st_uid != old.st_uid || st.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        return false;
-    // After the owner: a change of owner clears the set-id bits.
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + lock_wait;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EACCES)
+            return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = EAGAIN;
+            return false;
+        }
+        std::this_thread::sleep_for(lock_poll);
+    }
 }
 
 }  // namespace
@@ -139,14 +134,16 @@ SaveFile& SaveFile::operator=(SaveFile&& other) noexcept
     if (this != &other) {
         abandon();
         way_ = std::exchange(other.way_, Way::none);
-        fd_ = std::exchange(other.fd_, -1);
-        target_fd_ = std::exchange(other.target_fd_, -1);
+        dir_ = std::move(other.dir_);
+        fd_ = std::move(other.fd_);
+        target_fd_ = std::move(other.target_fd_);
         buf_ = std::move(other.buf_);
         used_ = std::exchange(other.used_, 0);
         held_ = std::move(other.held_);
         temp_ = std::move(other.temp_);
         temp_slot_ = std::exchange(other.temp_slot_, -1);
         target_ = std::move(other.target_);
+        old_mode_ = other.old_mode_;
         failed_ = other.failed_;
     }
     return *this;
@@ -160,22 +157,27 @@ bool SaveFile::open(const char* name)
         errno = ENOENT;
         return false;
     }
-    struct stat st {};
-    bool exists = false;
-    target_ = resolve(fs_name(name), &st, &exists);
-    bool opened = false;
-    if (!exists)
-        opened = open_new();
-    else if (S_ISREG(st.st_mode))
-        opened = open_existing();
-    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        opened = open_device();
-    else
-        errno = S_ISLNK(st.st_mode) ? ELOOP : open_refusal(st.st_mode);
+    SavePlace place;
+    bool opened = locate_save(fs_name(name), &place);
+    if (opened) {
+        dir_ = std::move(place.dir);
+        target_ = std::move(place.base);
+        const mode_t mode = place.st.st_mode;
+        if (!place.exists || S_ISREG(mode))
+            save_temps::sweep(dir_.get(), place.dir_name, target_);
+        if (!place.exists)
+            opened = open_new();
+        else if (S_ISREG(mode))
+            opened = open_existing();
+        else if (S_ISCHR(mode) || S_ISBLK(mode))
+            opened = open_device();
+        else {
+            errno = open_refusal(mode) ? open_refusal(mode) : EINVAL;
+            opened = false;
+        }
+    }
     if (!opened) {
-        const int error = errno;
-        abandon();
-        errno = error;
+        abandon();  // errno untouched
         return false;
     }
     if (way_ != Way::in_place && !buf_)
@@ -185,11 +187,10 @@ bool SaveFile::open(const char* name)
 
 bool SaveFile::open_new()
 {
-    save_temps::sweep(target_);
-    fd_ = save_temps::create(target_, 0666, &temp_);  // the umask's mode
-    if (fd_ < 0)
+    fd_.reset(save_temps::create(dir_.get(), target_, 0666, &temp_));  // the umask's mode
+    if (!fd_)
         return false;
-    temp_slot_ = save_temps::track(temp_);
+    temp_slot_ = save_temps::track(dir_.get(), temp_);
     way_ = Way::temporary;
     return true;
 }
@@ -199,18 +200,24 @@ bool SaveFile::open_existing()
     // The open decides, as a write in place would, whether this user may
     // change the file: only then may a new one take its place.
     struct stat old {};
-    target_fd_ = open_without_waiting(target_, O_RDWR, 0, &old);
-    if (target_fd_ < 0 && errno == EACCES)
-        target_fd_ = open_without_waiting(target_, O_WRONLY, 0, &old);
-    if (target_fd_ < 0)
+    target_fd_.reset(open_without_waiting(dir_.get(), target_, O_RDWR | O_NOFOLLOW, 0, &old));
+    if (!target_fd_ && errno == EACCES)
+        target_fd_.reset(open_without_waiting(dir_.get(), target_, O_WRONLY | O_NOFOLLOW, 0, &old));
+    if (!target_fd_)
         return false;
     if (!S_ISREG(old.st_mode)) {  // something else took the name meanwhile
         errno = EINVAL;
         return false;
     }
-    save_temps::sweep(target_);
-    fd_ = save_temps::create(target_, old.st_mode & 0777, &temp_);
-    if (fd_ < 0) {
+    old_mode_ = old.st_mode & 07777;
+    // Only a write in place reaches every name of a file with more than one.
+    if (old.st_nlink > 1) {
+        way_ = Way::in_place;
+        return true;
+    }
+    // The saver's alone until commit() gives it the old file's mode.
+    fd_.reset(save_temps::create(dir_.get(), target_, 0600, &temp_));
+    if (!fd_) {
         // A directory that takes no new file still holds a file we may
         // write; any other failure (no space, no inodes) fails the save.
         if (errno != EACCES && errno != EPERM)
@@ -218,8 +225,8 @@ bool SaveFile::open_existing()
         way_ = Way::in_place;
         return true;
     }
-    temp_slot_ = save_temps::track(temp_);
-    if (!take_over(fd_, old)) {
+    temp_slot_ = save_temps::track(dir_.get(), temp_);
+    if (!give_owner(fd_.get(), old)) {
         // Another's file that we may write, in a group we cannot give.
         remove_temporary();
         way_ = Way::in_place;
@@ -232,8 +239,8 @@ bool SaveFile::open_existing()
 bool SaveFile::open_device()
 {
     struct stat st {};
-    fd_ = open_without_waiting(target_, O_WRONLY, 0, &st);
-    if (fd_ < 0)
+    fd_.reset(open_without_waiting(dir_.get(), target_, O_WRONLY | O_NOFOLLOW, 0, &st));
+    if (!fd_)
         return false;
     if (!S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode)) {  // something else took the name meanwhile
         errno = EINVAL;
@@ -245,7 +252,7 @@ bool SaveFile::open_device()
 
 bool SaveFile::drain()
 {
-    if (used_ && !failed_ && !write_all(fd_, buf_.get(), used_))
+    if (used_ && !failed_ && !write_all(fd_.get(), buf_.get(), used_))
         failed_ = true;
     used_ = 0;
     return !failed_;
@@ -277,33 +284,45 @@ bool SaveFile::write(const void* data, std::size_t n)
 
 bool SaveFile::commit_temporary()
 {
-    bool ok = drain();
-    ok = ::close(std::exchange(fd_, -1)) == 0 && ok;
-    if (!ok)
+    if (!drain())
         return false;
-    if (std::rename(temp_.c_str(), target_.c_str()) == 0) {
+    // After the last write, which would clear set-id bits and capabilities.
+    if (target_fd_ && !give_attributes(fd_.get(), target_fd_.get(), old_mode_))
+        return in_place_instead();  // an attribute a new file cannot be given
+    if (!fd_.close())
+        return false;
+    if (::renameat(dir_.get(), temp_.c_str(), dir_.get(), target_.c_str()) == 0) {
         save_temps::untrack(std::exchange(temp_slot_, -1));
         temp_.clear();
         return true;
     }
     // A file that is a mount point (a container's one-file volume) cannot
     // be replaced, only written.
-    if ((errno != EBUSY && errno != EXDEV) || target_fd_ < 0)
+    if ((errno != EBUSY && errno != EXDEV) || !target_fd_)
         return false;
-    const int in = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    return in_place_instead();
+}
+
+// Writes the temporary's bytes into the old file instead of renaming it.
+bool SaveFile::in_place_instead()
+{
+    const Fd in(::openat(dir_.get(), temp_.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    ok = in >= 0 && ::fstat(in, &st) == 0 && pread_all(in, &held_, static_cast<std::size_t>(st.st_size));
-    if (in >= 0)
-        ::close(in);
-    return ok && commit_in_place();
+    const bool read =
+        in && ::fstat(in.get(), &st) == 0 && pread_all(in.get(), &held_, static_cast<std::size_t>(st.st_size));
+    remove_temporary();
+    return read && commit_in_place();
 }
 
 bool SaveFile::commit_in_place()
 {
-    bool ok = !failed_ && overwrite(target_fd_, held_);
-    ok = ::close(std::exchange(target_fd_, -1)) == 0 && ok;
+    const bool written = !failed_ && lock_whole_file(target_fd_.get()) && overwrite(target_fd_.get(), held_);
+    const int error = errno;
+    const bool closed = target_fd_.close();  // the lock goes with it
     held_.clear();
-    return ok;
+    if (!written)
+        errno = error;
+    return written && closed;
 }
 
 bool SaveFile::commit()
@@ -320,21 +339,20 @@ bool SaveFile::commit()
         break;
     case Way::direct:
         ok = drain();
-        ok = ::close(std::exchange(fd_, -1)) == 0 && ok;
+        ok = fd_.close() && ok;
         break;
     }
-    const int error = errno;
-    abandon();
-    errno = error;
+    abandon();  // errno untouched
     return ok;
 }
 
 void SaveFile::remove_temporary()
 {
-    if (fd_ >= 0)
-        ::close(std::exchange(fd_, -1));
+    fd_.reset();
     if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
+        const int error = errno;
+        ::unlinkat(dir_.get(), temp_.c_str(), 0);
+        errno = error;
         temp_.clear();
     }
     save_temps::untrack(std::exchange(temp_slot_, -1));
@@ -343,8 +361,8 @@ void SaveFile::remove_temporary()
 void SaveFile::abandon()
 {
     remove_temporary();
-    if (target_fd_ >= 0)
-        ::close(std::exchange(target_fd_, -1));
+    target_fd_.reset();
+    dir_.reset();
     used_ = 0;
     held_.clear();
     way_ = Way::none;

@@ -23,14 +23,16 @@ namespace save_temps {
 namespace {
 
 constexpr int max_tries = 100;
-constexpr std::size_t max_base = 200;  // keeps the temporary's name within NAME_MAX
+constexpr std::size_t max_base = 180;  // keeps the temporary's name within NAME_MAX
 constexpr int slot_count = 8;          // saves under way at once that a signal can clean up
 
 // Who wrote a temporary: which machine (its host name), which boot of it,
-// which process (its id and start time, since ids recur).
+// which PID namespace (ids in another one say nothing here), which process
+// (its id and start time, since ids recur).
 struct Writer {
     std::uint32_t host = 0;
     std::uint32_t boot = 0;
+    unsigned long long pid_ns = 0;  // 0 where /proc does not tell
     unsigned long pid = 0;
     unsigned long long start = 0;  // clock ticks after boot; 0 where /proc is missing
 };
@@ -84,6 +86,8 @@ Writer this_process()
         self.host = fnv1a(host, std::strlen(host));
         const std::string boot = read_small("/proc/sys/kernel/random/boot_id");
         self.boot = fnv1a(boot.data(), boot.size());
+        struct stat ns {};
+        self.pid_ns = ::stat("/proc/self/ns/pid", &ns) == 0 ? static_cast<unsigned long long>(ns.st_ino) : 0;
         self.pid = pid;
         self.start = 0;
         start_time(pid, &self.start);
@@ -91,6 +95,7 @@ Writer this_process()
     return self;
 }
 
+// Whether the writer, of this boot and PID namespace, still runs.
 bool running(const Writer& w)
 {
     const Writer self = this_process();
@@ -105,8 +110,9 @@ bool running(const Writer& w)
 
 std::string tag(const Writer& w, std::uint32_t random)
 {
-    char text[80];
-    std::snprintf(text, sizeof text, "~%08x%08x-%lx-%llx-%08x", w.host, w.boot, w.pid, w.start, random);
+    char text[96];
+    std::snprintf(text, sizeof text, "~%08x%08x-%llx-%lx-%llx-%08x", w.host, w.boot, w.pid_ns, w.pid, w.start,
+                  random);
     return text;
 }
 
@@ -115,7 +121,8 @@ bool parse_tag(const char* text, Writer* w)
 {
     unsigned host = 0, boot = 0, random = 0;
     int end = 0;
-    if (std::sscanf(text, "~%8x%8x-%lx-%llx-%8x%n", &host, &boot, &w->pid, &w->start, &random, &end) != 5 ||
+    if (std::sscanf(text, "~%8x%8x-%llx-%lx-%llx-%8x%n", &host, &boot, &w->pid_ns, &w->pid, &w->start, &random,
+                    &end) != 6 ||
         text[end] != '\0')
         return false;
     w->host = host;
@@ -134,78 +141,100 @@ std::uint32_t random_part()
     return static_cast<std::uint32_t>(now.tv_nsec) ^ (++counter * 2654435761u);
 }
 
+// When this machine booted, in nanoseconds of the real-time clock.
+long long boot_time()
+{
+    timespec now {};
+    timespec up {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    ::clock_gettime(CLOCK_BOOTTIME, &up);
+    return (now.tv_sec - up.tv_sec) * 1000000000LL + (now.tv_nsec - up.tv_nsec);
+}
+
+// Whether the writer of a temporary can no longer write it. Of another
+// boot, or of a second machine under the same name that shares the
+// directory: only if nothing has changed it since this machine booted.
+bool provably_gone(const Writer& w, const Writer& self, int dir, const char* name)
+{
+    if (w.host != self.host)
+        return false;  // another machine's may still be written there
+    if (w.boot == self.boot)
+        return self.pid_ns != 0 && w.pid_ns == self.pid_ns && !running(w);
+    struct stat st {};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    return st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec < boot_time();
+}
+
 // ".BASE." for target, BASE cut to fit.
 std::string prefix_of(const std::string& target)
 {
-    const std::size_t slash = target.rfind('/');
-    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     std::string prefix(".");
-    prefix.append(target, start, max_base);
+    prefix.append(target, 0, max_base);
     prefix.push_back('.');
     return prefix;
 }
 
 struct Slot {
     volatile std::sig_atomic_t used = 0;
-    char path[PATH_MAX] = {};
+    int dir = -1;
+    char name[NAME_MAX + 1] = {};
 };
 
 Slot slots[slot_count];
 
 }  // namespace
 
-std::string directory_of(const std::string& path)
+int create(int dir, const std::string& target, unsigned mode, std::string* temp)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-int create(const std::string& target, unsigned mode, std::string* temp)
-{
-    const std::string stem = directory_of(target) + "/" + prefix_of(target);
+    const std::string stem = prefix_of(target);
     for (int n = 0; n < max_tries; ++n) {
-        *temp = stem + tag(this_process(), random_part());
-        const int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        const std::string name = stem + tag(this_process(), random_part());
+        const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd >= 0)
+            *temp = name;  // only ours: a name that clashed is another's file
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;  // errno stays EEXIST
 }
 
-void sweep(const std::string& target)
+void sweep(int dir, const std::string& dir_name, const std::string& target)
 {
     static std::string last_swept;
-    const std::string dir = directory_of(target);
     const std::string prefix = prefix_of(target);
-    if (last_swept == dir + "/" + prefix)
+    const std::string key = dir_name + "/" + prefix;
+    if (last_swept == key)
         return;
-    last_swept = dir + "/" + prefix;
+    last_swept = key;
 
-    DIR* d = ::opendir(dir.c_str());
-    if (!d)
+    // dir may be open for its path alone; the listing needs a reading open.
+    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!d) {
+        if (listing >= 0)
+            ::close(listing);
         return;
+    }
     const Writer self = this_process();
     while (const dirent* e = ::readdir(d)) {
         Writer w;
-        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0 || !parse_tag(e->d_name + prefix.size(), &w))
-            continue;
-        // A temporary of another machine may still be written there.
-        if (w.host == self.host && (w.boot != self.boot || !running(w)))
-            ::unlinkat(::dirfd(d), e->d_name, 0);
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0 &&
+            parse_tag(e->d_name + prefix.size(), &w) && provably_gone(w, self, dir, e->d_name))
+            ::unlinkat(dir, e->d_name, 0);
     }
     ::closedir(d);
 }
 
-int track(const std::string& temp)
+int track(int dir, const std::string& temp)
 {
-    if (temp.size() >= PATH_MAX)
+    if (temp.size() > NAME_MAX)
         return -1;
     for (int i = 0; i < slot_count; ++i) {
         if (slots[i].used)
             continue;
-        std::memcpy(slots[i].path, temp.c_str(), temp.size() + 1);
+        slots[i].dir = dir;
+        std::memcpy(slots[i].name, temp.c_str(), temp.size() + 1);
         // The name is whole before a signal handler may read it.
         std::atomic_signal_fence(std::memory_order_seq_cst);
         slots[i].used = 1;
@@ -226,7 +255,7 @@ void remove_unfinished_saves()
 {
     for (save_temps::Slot& s : save_temps::slots) {
         if (s.used) {
-            ::unlink(s.path);
+            ::unlinkat(s.dir, s.name, 0);
             s.used = 0;
         }
     }

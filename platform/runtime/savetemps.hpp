@@ -4,22 +4,24 @@
 
 namespace rt::save_temps {
 
-// The directory part of a file-system name: "." when it has none.
-std::string directory_of(const std::string& path);
+// Creates a file that no one else has opened beside target (a name in the
+// open directory dir), named ".BASE.~TAG": the tag names this machine, its
+// boot, this process's PID namespace, this process and a random part, so
+// no leftover of another process can take the name. The descriptor, or -1
+// with errno when none could be made; temp gets the name.
+int create(int dir, const std::string& target, unsigned mode, std::string* temp);
 
-// Creates a file that no one else has opened beside target (a file-system
-// name), named ".BASE.~TAG": the tag names this machine, its boot, this
-// process and a random part, so no leftover of another process can take
-// the name. The descriptor, or -1 with errno when none could be made.
-int create(const std::string& target, unsigned mode, std::string* temp);
+// Removes the temporaries of target's name in dir (named dir_name) whose
+// writers provably can no longer write them: of this machine, boot and PID
+// namespace and a process that no longer runs, or of another boot and last
+// changed before this one began. Looks once per directory, name and
+// process.
+void sweep(int dir, const std::string& dir_name, const std::string& target);
 
-// Removes the temporaries of target's name that processes which no longer
-// run on this machine left behind. Looks once per name and process.
-void sweep(const std::string& target);
-
-// Keeps the name of a temporary being written for
-// remove_unfinished_saves(); a slot number, or -1 when all are taken.
-int track(const std::string& temp);
+// Keeps the temporary temp in the open directory dir, while it is being
+// written, for remove_unfinished_saves(); a slot number, or -1 when all
+// are taken.
+int track(int dir, const std::string& temp);
 void untrack(int slot);
 
 }  // namespace rt::save_temps

@@ -299,6 +299,8 @@ bool TFileDialog::valid(uint16_t command)
         typed.pop_back();
     if (typed.empty())
         return false;
+    // The name checked here is the one chosen: getFileName reads it back.
+    fileName->setData(typed.data());
     std::string full = fullName(typed);
     fs::path p(full);
     if (isWild(p.filename().string())) {

@@ -12,6 +12,7 @@
 #include "glyphnet/pattern_display.hpp"
 #include "glyphnet/patterns.hpp"
 #include "support/deadline.hpp"
+#include "support/pseudo_terminal.hpp"
 
 using namespace glyph_test;
 
@@ -197,22 +198,38 @@ TEST(PatternFile, ReportsFilesThatCannotBeOpenedOrCreated)
     EXPECT_EQ(s->pending(), 0u);
 }
 
-// A FIFO as the pattern file blocked the program in its open.
-TEST(PatternFile, AFifoIsRefusedLikeAFileThatCannotBeOpened)
+// A FIFO as the pattern file blocked the program in its open, a terminal
+// in its read.
+TEST(PatternFile, WhatIsNotAnOrdinaryFileIsRefusedWithoutWaiting)
 {
     test_support::Deadline deadline;
     Session s;
     ScratchDir dir;
     ASSERT_EQ(::mkfifo("P.DAT", 0644), 0);
+    test_support::PseudoTerminal terminal;
+    ASSERT_NE(terminal.name(), "");
+    struct Case {
+        const char* what;
+        std::string name;
+        bool write;
+    };
+    const Case cases[] = {
+        {"a FIFO read", "P.DAT", false},
+        {"a FIFO written", "P.DAT", true},
+        {"a terminal read", terminal.name(), false},
+        {"a device without end read", "/dev/zero", false},
+    };
     pattern_display_rec rec = geometry(10, 10, 5);
     pattern_buffer b = marked_buffer(rec);
-    for (bool write : {false, true}) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         con::clear();
         con::goto_xy(1, 5);
         s->keys("x");
-        EXPECT_EQ(write ? write_patterns(&rec, "P.DAT", b.get()) : read_patterns(&rec, "P.DAT", b.get()), 0);
-        EXPECT_EQ(row(7), "Problem opening file P.DAT.") << write;
-        EXPECT_EQ(row(8), "Hit key to continue:") << write;
+        const char* name = c.name.c_str();
+        EXPECT_EQ(c.write ? write_patterns(&rec, name, b.get()) : read_patterns(&rec, name, b.get()), 0);
+        EXPECT_EQ(row(7), "Problem opening file " + c.name + ".");
+        EXPECT_EQ(row(8), "Hit key to continue:");
     }
     EXPECT_EQ(s->pending(), 0u);
 }

@@ -14,6 +14,7 @@
 #include "setupapp/dataitems.hpp"
 #include "setupapp/records.hpp"
 #include "support/deadline.hpp"
+#include "support/pseudo_terminal.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -182,6 +183,8 @@ TEST_F(RecordFiles, FailuresAreReportedWithTheNameCutTo30Characters)
     std::string fifo = dir.file("p.set");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     test_support::Deadline deadline;
+    test_support::PseudoTerminal terminal;
+    ASSERT_NE(terminal.name(), "");
     struct Case {
         const char* what;
         bool write;
@@ -195,6 +198,9 @@ TEST_F(RecordFiles, FailuresAreReportedWithTheNameCutTo30Characters)
         {"directory as a record", false, directory, "Problem opening file " + directory.substr(0, 30)},
         {"FIFO as a record", false, fifo, "Problem opening file " + fifo.substr(0, 30)},
         {"FIFO as a save", true, fifo, "Problem opening file " + fifo.substr(0, 30)},
+        // Open Setup Rec... /dev/tty waited in its read: no key worked.
+        {"terminal as a record", false, terminal.name(), "Problem opening file " + terminal.name()},
+        {"device as a record", false, "/dev/zero", "Problem opening file /dev/zero"},
         {"a read that fails", false, "/proc/self/mem", "Problem reading file /proc/self/mem"},
         {"empty name", true, "", "Problem opening file "},
     };

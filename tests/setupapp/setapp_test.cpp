@@ -110,6 +110,9 @@ TEST(SetApp, FileNameCommands)
         {"Save Setup Rec cancelled", {}, {cmSaveSetup}, "\x1b", {}, "Invalid SETUP file name.", 10, {{0, ""}}},
         {"Save Setup Rec as saves first, then remembers", {}, {cmSaveSetupAs}, "b.set\r", {"save_setup $/b.set []"},
          nullptr, 10, {{0, "$/b.set"}}},
+        // The dialog checked "w.set" and the command saved "w.set  ".
+        {"Save Setup Rec as uses the name without its trailing blanks", {}, {cmSaveSetupAs}, "w.set  \r",
+         {"save_setup $/w.set []"}, nullptr, 10, {{0, "$/w.set"}}},
         {"Open Setup Rec reads and opens the list; slot 0 stays", {0}, {cmOpenSetup}, "c.set\r",
          {"read_setup $/c.set [$/slot0]", "setup"}, nullptr, 10, {{0, "$/slot0"}}},
         {"Open Setup Rec cancelled", {}, {cmOpenSetup}, "\x1b", {}, "Invalid SETUP file name.", 10, {}},

@@ -6,9 +6,14 @@
 #include <cstdarg>
 #include <fcntl.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 
 extern "C" {
 int __real_open(const char* path, int flags, ...);
+int __real_openat(int dir, const char* path, int flags, ...);
+int __real_renameat(int from_dir, const char* from, int to_dir, const char* to);
+int __real_fcntl(int fd, int cmd, ...);
+int __real_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
 ssize_t __real_write(int fd, const void* buf, size_t n);
 ssize_t __real_pwrite(int fd, const void* buf, size_t n, off_t at);
 int __real_close(int fd);
@@ -80,6 +85,44 @@ int __wrap_open(const char* path, int flags, ...)
     if (strikes(flags & O_CREAT ? Call::create : Call::open))
         return -1;
     return __real_open(path, flags, mode);
+}
+
+int __wrap_openat(int dir, const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & O_CREAT) {
+        va_list ap;
+        va_start(ap, flags);
+        mode = static_cast<mode_t>(va_arg(ap, unsigned));
+        va_end(ap);
+    }
+    if (strikes(flags & O_CREAT ? Call::create : Call::open))
+        return -1;
+    return __real_openat(dir, path, flags, mode);
+}
+
+int __wrap_renameat(int from_dir, const char* from, int to_dir, const char* to)
+{
+    return strikes(Call::rename) ? -1 : __real_renameat(from_dir, from, to_dir, to);
+}
+
+// Only the commands that set a lock can fail. The third argument, an int
+// or a pointer, passes through as the word it came in.
+int __wrap_fcntl(int fd, int cmd, ...)
+{
+    va_list ap;
+    va_start(ap, cmd);
+    void* arg = va_arg(ap, void*);
+    va_end(ap);
+    const bool sets_lock = cmd == F_SETLK || cmd == F_SETLKW || cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW;
+    if (sets_lock && strikes(Call::lock))
+        return -1;
+    return __real_fcntl(fd, cmd, arg);
+}
+
+int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    return strikes(Call::setxattr) ? -1 : __real_fsetxattr(fd, name, value, size, flags);
 }
 
 ssize_t __wrap_write(int fd, const void* buf, size_t n)

@@ -3,9 +3,10 @@
 
 namespace test_support::faults {
 
-// The calls that can be made to fail. create is an open that may create
-// the file (O_CREAT), open any other.
-enum class Call { open, create, write, pwrite, close, rename, fchown, fallocate, ftruncate, kinds };
+// The calls that can be made to fail. create is an open or openat that may
+// create the file (O_CREAT), open any other; rename is rename or renameat;
+// lock is fcntl's setting of a lock; setxattr is fsetxattr.
+enum class Call { open, create, write, pwrite, close, rename, fchown, fallocate, ftruncate, lock, setxattr, kinds };
 
 // The nth call of that kind from now (1: the next) and the times - 1
 // after it fail with error instead of being made; one arming per kind.

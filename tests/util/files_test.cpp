@@ -202,6 +202,19 @@ TEST(Files, ACopyFromWhatIsNoOrdinaryFileChangesNothing)
     EXPECT_EQ(fcopy("dst.wts", "p.wts"), -2) << "nor is anything written into a FIFO";
 }
 
+// With /proc/self/status as Out Wts File Name, Save Weights as... emptied
+// the destination and said "Weights Saved": the copy took the size the
+// file reports, 0.
+TEST(Files, ACopyReadsItsSourceToTheEndWhateverSizeItReports)
+{
+    ScratchDir dir;
+    dir.write("dst.wts", "old weights");
+    EXPECT_EQ(fcopy("/proc/self/status", "dst.wts"), 0);
+    const std::string copy = dir.read("dst.wts");
+    EXPECT_EQ(copy.rfind("Name:", 0), 0u) << copy;
+    EXPECT_NE(copy.find("\nPid:"), std::string::npos) << copy;
+}
+
 // In a directory that takes no temporary, Save Wts As onto the Output Wts
 // File's own name emptied it.
 TEST(Files, ACopyOntoItsOwnSourceWritesNothing)

@@ -1,10 +1,11 @@
 // Whole-file saves under failing system calls: each input is a sequence of
 // saves (SaveFile, a text save, a file copy) onto a few names, one of them a
-// link, with a failure injected at one of the calls a save makes (open,
-// create, write, close, rename, fchown, fallocate, pwrite, ftruncate).
-// After every save the target holds its old bytes or its new ones (the new
-// ones when the save said so), no temporary is left and no descriptor
-// stays open.
+// symbolic link, two of them names of one file, with a failure injected at
+// one of the calls a save makes (open, create, write, close, rename,
+// fchown, fallocate, pwrite, ftruncate, the lock of a write in place, the
+// setting of an attribute). After every save the target holds its old
+// bytes or its new ones (the new ones when the save said so) under every
+// name, no temporary is left and no descriptor stays open.
 //
 // Input: 8 bytes per save: name, writer, a call to fail (none past the
 // last kind), which call of it (the high bit: that one and the 199 after
@@ -39,7 +40,9 @@ using faults::Call;
 namespace {
 
 constexpr std::size_t op_bytes = 8;
-constexpr const char* names[] = {"A.WTS", "B.WTS", "LINK.WTS"};  // LINK.WTS points at A.WTS
+// LINK.WTS points at A.WTS; HARD.WTS is a second name of C.WTS.
+constexpr const char* names[] = {"A.WTS", "B.WTS", "LINK.WTS", "C.WTS", "HARD.WTS"};
+constexpr std::size_t name_count = std::size(names);
 constexpr const char* source_name = "SOURCE.WTS";
 constexpr int errors[] = {ENOSPC, EDQUOT, EIO, EMFILE, EEXIST, EACCES, EPERM, EBUSY, EXDEV, EINTR, EFBIG, EROFS};
 constexpr std::size_t length_step = 331;
@@ -50,8 +53,12 @@ constexpr std::size_t length_step = 331;
     std::abort();
 }
 
-// The file a name stands for in the model: the link's is A.WTS.
-std::string real_name(const std::string& name) { return name == "LINK.WTS" ? "A.WTS" : name; }
+// The file a name stands for in the model: the link's is A.WTS, the second
+// name's C.WTS.
+std::string real_name(const std::string& name)
+{
+    return name == "LINK.WTS" ? "A.WTS" : name == "HARD.WTS" ? "C.WTS" : name;
+}
 
 std::optional<std::string> contents(const std::string& name)
 {
@@ -121,14 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     fuzz::WorkDir work;
     fuzz::write_file("A.WTS", std::string(90, 'o'));
-    if (::symlink("A.WTS", "LINK.WTS") != 0)
+    fuzz::write_file("C.WTS", std::string(50, 'c'));
+    if (::symlink("A.WTS", "LINK.WTS") != 0 || ::link("C.WTS", "HARD.WTS") != 0)
         std::abort();
-    std::map<std::string, std::optional<std::string>> model = {{"A.WTS", contents("A.WTS")},
-                                                               {"B.WTS", std::nullopt}};
+    std::map<std::string, std::optional<std::string>> model = {
+        {"A.WTS", contents("A.WTS")}, {"B.WTS", std::nullopt}, {"C.WTS", contents("C.WTS")}};
     const std::size_t descriptors = open_descriptors();
     for (std::size_t at = 0; at + op_bytes <= size && at < 40 * op_bytes; at += op_bytes) {
         const uint8_t* op = data + at;
-        const std::string name = names[op[0] % 3];
+        const std::string name = names[op[0] % name_count];
         const std::string file = real_name(name);
         const std::string bytes = new_bytes(op[7] * length_step, static_cast<int>(at));
         std::string expected;
@@ -152,7 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             fail("a failed save left neither the old bytes nor the new", name);
         model[file] = now;
 
-        std::set<std::string> want = {"A.WTS", "LINK.WTS"};
+        if (contents("HARD.WTS") != model["C.WTS"])
+            fail("the second name of a file saw other bytes", name);
+
+        std::set<std::string> want = {"A.WTS", "LINK.WTS", "C.WTS", "HARD.WTS"};
         if (model["B.WTS"])
             want.insert("B.WTS");
         std::set<std::string> have = entries(".");
@@ -183,8 +194,11 @@ void fuzz_write_seeds()
                               op(2, 2, none, 0, none, 0, 3),
                           "clean");
     fuzz::save_seed_bytes(op(0, 0, Call::create, 0, none, 0, 2) + op(1, 1, Call::write, 2, none, 0, 250) +
-                              op(2, 2, Call::rename, 7, none, 0, 3),
+                              op(2, 2, Call::rename, 7, none, 0, 3) + op(0, 0, Call::setxattr, 6, none, 0, 2),
                           "temporary_failures");
+    fuzz::save_seed_bytes(op(3, 0, none, 0, none, 0, 2) + op(4, 1, Call::lock, 2, none, 0, 250) +
+                              op(4, 2, Call::pwrite, 2, none, 0, 3) + op(3, 0, Call::ftruncate, 2, none, 0, 0),
+                          "second_names");
     fuzz::save_seed_bytes(op(0, 0, Call::create, 5, none, 0, 2) + op(0, 1, Call::create, 6, none, 0, 250) +
                               op(2, 0, Call::rename, 7, none, 0, 0),
                           "in_place");

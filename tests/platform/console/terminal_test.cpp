@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -274,6 +275,8 @@ TEST(TerminalBackend, EveryWayOutRemovesTheTemporaryOfASaveUnderWay)
         {"SIGTERM", [] { std::raise(SIGTERM); }, "", SIGTERM},
         {"SIGHUP", [] { std::raise(SIGHUP); }, "", SIGHUP},
         {"Ctrl-C while waiting for a key", [] { wait_for_key(); }, "\x03", SIGINT},
+        // Ctrl-\ during a checkpoint left the temporary.
+        {"Ctrl-\\ while waiting for a key", [] { wait_for_key(); }, "\x1c", SIGQUIT},
         {"fatal exit", [] { con::fatal_exit(1); }, "", 0},
     };
     for (const Case& c : cases) {
@@ -281,6 +284,8 @@ TEST(TerminalBackend, EveryWayOutRemovesTheTemporaryOfASaveUnderWay)
         dir.write("T.WTS", "old weights");
         const std::string target = dir.file("T.WTS");
         PtyChild child(80, 25, [&] {
+            const rlimit no_core{0, 0};  // SIGQUIT would leave one in the directory
+            setrlimit(RLIMIT_CORE, &no_core);
             con::Session s(con::make_terminal_backend());
             auto* save = new rt::SaveFile;  // the way out ends the process under it
             if (!save->open(target.c_str()))
@@ -305,6 +310,38 @@ TEST(TerminalBackend, EveryWayOutRemovesTheTemporaryOfASaveUnderWay)
         EXPECT_EQ(dir.entries(), "T.WTS ") << c.name;
         EXPECT_EQ(dir.read("T.WTS"), "old weights") << c.name;
     }
+}
+
+// Under ulimit -f 100 a 200 KB save ended the program with SIGXFSZ: the
+// terminal was not given back and the temporary stayed.
+TEST(TerminalBackend, ASaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    test_support::ScratchDir dir;
+    dir.write("T.WTS", "old weights");
+    const std::string target = dir.file("T.WTS");
+    PtyChild child(80, 25, [&] {
+        bool saved = true;
+        {
+            con::Session s(con::make_terminal_backend());
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 100 * 1024;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            rt::SaveFile save;
+            const std::string bytes(200 * 1024, 'w');
+            saved = save.open(target.c_str()) && save.write(bytes.data(), bytes.size()) && save.commit();
+            show_hello();
+        }
+        std::_Exit(saved ? 1 : 0);
+    });
+    ASSERT_TRUE(child.ok());
+    EXPECT_TRUE(child.wait_for("hello \u2554"));
+    const int status = child.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported a failure";
+    EXPECT_TRUE(child.modes_restored());
+    EXPECT_EQ(dir.entries(), "T.WTS ");
+    EXPECT_EQ(dir.read("T.WTS"), "old weights");
 }
 
 TEST(TerminalBackend, SmallTerminalGetsAMessageUntilItGrows)

@@ -99,7 +99,8 @@ TEST(OpenStream, OpensTheFileAsNamedWithItsOwnSize)
         {dir.file("sub.trn"), false, false, 0, EISDIR},
         {dir.file("missing.trn"), false, false, 0, ENOENT},
         {"", false, false, 0, ENOENT},
-        {"/dev/null", true, false, 0, 0},
+        // A read from a device may wait for ever (Open Setup Rec /dev/tty did).
+        {"/dev/null", false, false, 0, EINVAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

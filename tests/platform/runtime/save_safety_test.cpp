@@ -7,13 +7,19 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
 
 #include "runtime/openfile.hpp"
@@ -100,7 +106,9 @@ std::string left_by_an_ended_process(const ScratchDir& dir)
     return temporary_in(dir);
 }
 
-// The temporary's name with one field of its tag ("~HOSTBOOT-PID-START-RANDOM") replaced.
+// The temporary's name with one field of its tag
+// ("~HOSTBOOT-PIDNS-PID-START-RANDOM": 0 host, 1 boot, 2 PID namespace,
+// 3 PID, 4 start, 5 random) replaced.
 std::string with_field(const std::string& temp, int field, const std::string& value)
 {
     const std::size_t tag = temp.find('~') + 1;
@@ -117,6 +125,51 @@ std::string with_field(const std::string& temp, int field, const std::string& va
         }
     }
     return temp.substr(0, start) + value + (end == std::string::npos ? "" : temp.substr(end));
+}
+
+// Every extended attribute of a file, by name.
+std::map<std::string, std::string> attributes_of(const std::string& name)
+{
+    std::map<std::string, std::string> all;
+    char names[4096];
+    const ssize_t n = ::listxattr(name.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        char value[1024];
+        const ssize_t size = ::getxattr(name.c_str(), names + at, value, sizeof value);
+        all[names + at] = size < 0 ? "(unreadable)" : std::string(value, static_cast<std::size_t>(size));
+    }
+    return all;
+}
+
+// A POSIX ACL as the kernel stores it in system.posix_acl_access or
+// system.posix_acl_default.
+struct AclEntry {
+    std::uint16_t tag;  // 1 owner, 2 named user, 4 owning group, 8 named group, 0x10 mask, 0x20 others
+    std::uint16_t permissions;
+    std::uint32_t id = 0xffffffff;  // for named entries
+};
+std::string acl(std::initializer_list<AclEntry> entries)
+{
+    std::string bytes;
+    const auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            bytes.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    put(2, 4);  // version
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.permissions, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+
+// u::rw,u:65534:rw,g::r,m::rw,o::-
+const std::string named_user_acl = acl({{1, 6}, {2, 6, 65534}, {4, 4}, {0x10, 6}, {0x20, 0}});
+
+bool set_attribute(const std::string& name, const char* attribute, const std::string& value)
+{
+    return ::setxattr(name.c_str(), attribute, value.data(), value.size(), 0) == 0;
 }
 
 }  // namespace
@@ -243,6 +296,7 @@ TEST(SaveInPlace, AWriteThatFailsLeavesTheOldBytes)
              faults::fail(Call::pwrite, 1, EIO);
          },
          false},
+        {"the file cannot be locked", [] { faults::fail(Call::lock, 1, ENOLCK); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,25 +428,33 @@ TEST(SaveFile, FifosAndSocketsAreRefusedWithoutWaiting)
     ::close(sock);
 }
 
-TEST(SaveLeftovers, ASaveRemovesTheTemporariesOfProcessesThatNoLongerRun)
+// A save deleted the temporary of a program still writing it in a PID
+// namespace of its own, or on a second machine of the same host name.
+TEST(SaveLeftovers, ASaveRemovesOnlyTheTemporariesWhoseWritersCanNoLongerWriteThem)
 {
     const std::string self = [] {
         char pid[16];
         std::snprintf(pid, sizeof pid, "%lx", static_cast<unsigned long>(::getpid()));
         return std::string(pid);
     }();
+    const timespec long_ago[2] = {{1000, 0}, {1000, 0}};  // 1970, before any boot of this machine
     struct Case {
         const char* what;
         std::function<std::string(const std::string&)> rename;  // the leftover's name made into another's
+        bool before_this_boot;                                  // last changed then
         bool removed;
     };
     const Case cases[] = {
-        {"a process that ended", [](const std::string& t) { return t; }, true},
+        {"a process that ended", [](const std::string& t) { return t; }, false, true},
         // The same process id again (a container's), started at another time.
-        {"a process whose id recurs", [&](const std::string& t) { return with_field(with_field(t, 2, self), 3, "1"); },
+        {"a process whose id recurs", [&](const std::string& t) { return with_field(with_field(t, 3, self), 4, "1"); },
+         false, true},
+        {"another PID namespace", [](const std::string& t) { return with_field(t, 2, "1"); }, false, false},
+        {"an earlier boot of this machine", [](const std::string& t) { return with_field(t, 1, "00000000"); }, true,
          true},
-        {"an earlier boot of this machine", [](const std::string& t) { return with_field(t, 1, "00000000"); }, true},
-        {"another machine", [](const std::string& t) { return with_field(t, 0, "00000000"); }, false},
+        {"another boot, changed since this one began (a second machine of this name)",
+         [](const std::string& t) { return with_field(t, 1, "00000000"); }, false, false},
+        {"another machine", [](const std::string& t) { return with_field(t, 0, "00000000"); }, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,6 +464,9 @@ TEST(SaveLeftovers, ASaveRemovesTheTemporariesOfProcessesThatNoLongerRun)
         ASSERT_NE(left, "");
         const std::string renamed = c.rename(left);
         ASSERT_EQ(::rename(dir.file(left).c_str(), dir.file(renamed).c_str()), 0);
+        if (c.before_this_boot) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(renamed).c_str(), long_ago, 0), 0);
+        }
         EXPECT_TRUE(save(dir.file("T.WTS"), new_bytes));
         EXPECT_EQ(dir.read("T.WTS"), new_bytes);
         EXPECT_EQ(dir.entries(), c.removed ? "T.WTS " : renamed + " T.WTS ");
@@ -467,4 +532,183 @@ TEST(SaveFile, ASignalHandlerRemovesTheTemporaryOfASaveUnderWay)
     EXPECT_EQ(dir.entries(), "T.WTS ");
     EXPECT_FALSE(f.commit());
     EXPECT_EQ(dir.read("T.WTS"), old_bytes);
+}
+
+// ln W.SET other/LINK.SET: a save put a new file in W.SET's place, and
+// LINK.SET kept the old record without a word.
+TEST(SaveInPlace, AFileWithASecondNameChangesUnderBothNames)
+{
+    ScratchDir dir;
+    dir.write("T.WTS", old_bytes);
+    fs::create_directory(dir.file("other"));
+    const std::string second = dir.file("other/LINK.WTS");
+    ASSERT_EQ(::link(dir.file("T.WTS").c_str(), second.c_str()), 0);
+    const ino_t inode = stat_of(dir.file("T.WTS")).st_ino;
+    EXPECT_TRUE(save(dir.file("T.WTS"), new_bytes));
+    EXPECT_EQ(dir.read("T.WTS"), new_bytes);
+    EXPECT_EQ(dir.read("other/LINK.WTS"), new_bytes);
+    EXPECT_TRUE(save(second, "short"));
+    EXPECT_EQ(dir.read("T.WTS"), "short");
+    EXPECT_EQ(stat_of(dir.file("T.WTS")).st_ino, inode);
+    EXPECT_EQ(stat_of(second).st_nlink, 2u);
+    EXPECT_EQ(dir.entries(), "T.WTS other ");
+}
+
+// Two Save Weights as... onto one bind-mounted file at once (the first
+// held back in its write) left the second's bytes followed by NULs, and
+// both said "Weights Saved".
+TEST(SaveInPlace, AWriteInPlaceWaitsForAnotherOnTheSameFileOrGivesUp)
+{
+    using Clock = std::chrono::steady_clock;
+    ScratchDir dir;
+    dir.write("T.WTS", old_bytes);
+    ASSERT_EQ(::link(dir.file("T.WTS").c_str(), dir.file("HARD.WTS").c_str()), 0);  // written in place
+    // Another write in place under way holds the same kind of lock.
+    const int other = ::open(dir.file("T.WTS").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+
+    auto start = Clock::now();
+    EXPECT_FALSE(save(dir.file("T.WTS"), new_bytes)) << "one that does not end is not waited for";
+    const auto gave_up = Clock::now() - start;
+    EXPECT_GE(gave_up, std::chrono::seconds(1));
+    EXPECT_LT(gave_up, std::chrono::seconds(10));
+    EXPECT_EQ(dir.read("T.WTS"), old_bytes);
+
+    start = Clock::now();
+    std::thread ends([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::close(other);
+    });
+    EXPECT_TRUE(save(dir.file("T.WTS"), new_bytes)) << "one that ends is waited for";
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+    ends.join();
+    EXPECT_EQ(dir.read("HARD.WTS"), new_bytes);
+}
+
+// Root's save over ACL.SET (0660, an ACL naming user 65534, an attribute
+// user.origin) left a plain 0660 file: its group gained write, the named
+// user lost access.
+TEST(SaveAttributes, TheNewFileHasTheOldOnesAttributesAndNoOthers)
+{
+    struct Case {
+        const char* what;
+        bool old_file_has_them;  // the ACL and user.origin
+        bool folder_default_acl;  // which a new file would take
+        Call fails;               // Call::kinds: none
+        bool in_place;
+    };
+    const Case cases[] = {
+        {"an access ACL and a user attribute", true, false, Call::kinds, false},
+        {"a folder's default ACL the old file lacks", false, true, Call::kinds, false},
+        {"an attribute the new file cannot be given", true, false, Call::setxattr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string name = dir.file("ACL.SET");
+        dir.write("ACL.SET", old_bytes);
+        ::chmod(name.c_str(), 0660);
+        if (c.old_file_has_them &&
+            (!set_attribute(name, "system.posix_acl_access", named_user_acl) ||
+             !set_attribute(name, "user.origin", "lab")))
+            GTEST_SKIP() << "no ACLs or user attributes here";
+        if (c.folder_default_acl &&
+            !set_attribute(dir.path().string(), "system.posix_acl_default",
+                           acl({{1, 6}, {2, 4, 65534}, {4, 4}, {0x10, 6}, {0x20, 4}})))
+            GTEST_SKIP() << "no default ACLs here";
+        const auto before = attributes_of(name);
+        const struct stat old = stat_of(name);
+        {
+            faults::Scope scope;
+            if (c.fails != Call::kinds)
+                faults::fail(c.fails, 1, EPERM);
+            EXPECT_TRUE(save(name, new_bytes));
+        }
+        EXPECT_EQ(dir.read("ACL.SET"), new_bytes);
+        EXPECT_EQ(attributes_of(name), before);
+        EXPECT_EQ(stat_of(name).st_mode, old.st_mode);
+        EXPECT_EQ(stat_of(name).st_ino == old.st_ino, c.in_place);
+        EXPECT_EQ(dir.entries(), "ACL.SET ");
+    }
+}
+
+// A folder renamed during a save kept the temporary, and the save failed.
+TEST(SaveFile, AFolderRenamedDuringASaveStillGetsItAndKeepsNoTemporary)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(rt::SaveFile&)> end;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"committed", [](rt::SaveFile& f) { return f.commit(); }, true},
+        {"abandoned", [](rt::SaveFile& f) { f.abandon(); return false; }, false},
+        {"ended by a signal", [](rt::SaveFile& f) { rt::remove_unfinished_saves(); return f.commit(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        fs::create_directory(dir.file("sub"));
+        dir.write("sub/T.WTS", old_bytes);
+        rt::SaveFile f;
+        ASSERT_TRUE(f.open(dir.file("sub/T.WTS").c_str()));
+        f.write(new_bytes.data(), new_bytes.size());
+        ASSERT_EQ(::rename(dir.file("sub").c_str(), dir.file("moved").c_str()), 0);
+        EXPECT_EQ(c.end(f), c.saved);
+        EXPECT_EQ(dir.read("moved/T.WTS"), c.saved ? new_bytes : old_bytes);
+        EXPECT_EQ(dir.entries(), "moved ");
+        EXPECT_EQ(fs::directory_iterator(dir.file("moved"))->path().filename(), "T.WTS");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("moved")), fs::directory_iterator()), 1);
+    }
+}
+
+// In a sticky folder that anyone may write, root's save through links that
+// another user planted there (W.SET -> rootonly/IMPORTANT.SET, D.SET ->
+// rootonly/CREATED.SET) rewrote the one file and made the other.
+TEST(SaveLinks, AreFollowedOnlyWhereTheKernelsProtectedSymlinksRuleWould)
+{
+    if (!is_root())
+        GTEST_SKIP() << "links of another owner need root";
+    using test_support::nobody;
+    struct Case {
+        const char* what;
+        mode_t folder_mode;
+        uid_t folder_owner;
+        uid_t link_owner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky folder anyone may write", 01777, 0, nobody, false},
+        {"the saver's own link there", 01777, 0, 0, true},
+        {"a link of the folder's owner", 01777, nobody, nobody, true},
+        {"another user's link in a folder that is not sticky", 0777, 0, nobody, true},
+        {"another user's link in a sticky folder only its owner may write", 01755, 0, nobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        ::chmod(dir.path().c_str(), 0755);
+        const std::string shared = dir.file("shared");
+        fs::create_directory(shared);
+        fs::create_directory(shared + "/rootonly");
+        ::chmod((shared + "/rootonly").c_str(), 0700);
+        dir.write("shared/rootonly/IMPORTANT.SET", old_bytes);
+        for (const char* link : {"W.SET", "D.SET"}) {
+            const std::string to = std::string("rootonly/") + (link[0] == 'W' ? "IMPORTANT.SET" : "CREATED.SET");
+            ASSERT_EQ(::symlink(to.c_str(), (shared + "/" + link).c_str()), 0);
+            ASSERT_EQ(::lchown((shared + "/" + link).c_str(), c.link_owner, c.link_owner), 0);
+        }
+        ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, c.folder_owner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
+
+        EXPECT_EQ(save(shared + "/W.SET", new_bytes), c.followed);
+        EXPECT_EQ(dir.read("shared/rootonly/IMPORTANT.SET"), c.followed ? new_bytes : old_bytes);
+        EXPECT_EQ(save(shared + "/D.SET", new_bytes), c.followed);
+        EXPECT_EQ(fs::exists(shared + "/rootonly/CREATED.SET"), c.followed);
+        EXPECT_TRUE(fs::is_symlink(shared + "/W.SET"));
+        EXPECT_TRUE(fs::is_symlink(shared + "/D.SET"));
+    }
 }

@@ -174,6 +174,16 @@ TEST_F(FileDialogTest, NamesInCodePage437OnScreenAndUtf8OnDisk)
     EXPECT_EQ(lastDirectory, shown + "/\x9a" "bungen/");
 }
 
+// "W.SET  " was checked as "W.SET" but chosen with its blanks.
+TEST_F(FileDialogTest, TheNameChosenIsTheOneCheckedWithoutTrailingBlanks)
+{
+    auto [r, name] = run([](auto& in) { in.keys("w.wts  \r"); });
+    EXPECT_EQ(r, cmOK);
+    EXPECT_EQ(name, shown + "/w.wts");
+    ASSERT_EQ(historyCount(100), 1);
+    EXPECT_EQ(historyStr(100, 0), shown + "/w.wts");
+}
+
 TEST_F(FileDialogTest, HistoryIsSharedByEveryDialogOfTheId)
 {
     run([](auto& in) { in.keys("first.wts\r"); });

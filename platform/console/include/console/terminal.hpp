@@ -18,7 +18,8 @@ enum class NoTerminal : uint8_t {
 // terminal type (TERM) is unknown or cannot place the cursor (the terminal
 // is then left untouched), or while another terminal backend exists.
 // The terminal is given back when the backend is destroyed, at exit, and on
-// SIGINT, SIGTERM and SIGHUP. While the terminal is smaller than the screen
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT; SIGXFSZ is ignored, so a write past
+// the file-size limit fails. While the terminal is smaller than the screen
 // it shows a message instead, and keys and mouse events are dropped.
 std::unique_ptr<Backend> make_terminal_backend(NoTerminal* why = nullptr);
 

@@ -31,7 +31,8 @@ enum class Access {
 // Opens the file a name leads to (names in their shown form, see
 // fsname.hpp), exactly as written: * and ? are characters like any other.
 // No open waits: a FIFO, a socket or a directory is refused (errno EINVAL
-// or EISDIR); devices open as usual. info, when given, describes the file
+// or EISDIR). A reader takes only an ordinary file (a device: EINVAL);
+// writers open devices as usual. info, when given, describes the file
 // opened. Empty with errno set when nothing was opened.
 Stream open_stream(const char* name, Access access, FileInfo* info = nullptr);
 

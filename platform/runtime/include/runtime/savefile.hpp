@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "runtime/fd.hpp"
+
 namespace rt {
 
 // Writes a whole file so that the old one is replaced only when the new one
@@ -11,14 +13,17 @@ namespace rt {
 // which commit() writes out, closes and renames over the target. Anything
 // short of a successful commit removes the temporary and leaves the old
 // file as it was. Names are in their shown form (see fsname.hpp); a
-// symbolic link is followed and the file it points to is replaced.
+// symbolic link is followed, where the kernel's protected_symlinks rule
+// would follow it, and the file it points to is replaced.
 //
 // An existing file is replaced only where it could have been written in
-// place, and keeps its owner, group and mode. It is written in place, at
-// commit() and after room for the new bytes was reserved, only where no
-// temporary can replace it: a directory that refuses new files, an owner
-// the temporary cannot be given, a target that is a mount point. A device
-// is written directly; a FIFO, a socket or a directory is refused.
+// place, and keeps its owner, group, mode and extended attributes (ACLs
+// among them). It is written in place, at commit(), under a lock and after
+// room for the new bytes was reserved, only where no temporary can replace
+// it: a file with more than one name, a directory that refuses new files,
+// an owner or attribute the temporary cannot be given, a target that is a
+// mount point. A device is written directly; a FIFO, a socket or a
+// directory is refused.
 class SaveFile {
 public:
     SaveFile() = default;
@@ -51,17 +56,20 @@ private:
     bool drain();
     bool commit_temporary();
     bool commit_in_place();
+    bool in_place_instead();
     void remove_temporary();
 
     Way way_ = Way::none;
-    int fd_ = -1;         // the temporary or the device
-    int target_fd_ = -1;  // the old file, kept open in case it is written in place
+    Fd dir_;              // the directory the save writes in
+    Fd fd_;               // the temporary or the device
+    Fd target_fd_;        // the old file, kept open in case it is written in place
     std::unique_ptr<char[]> buf_;
     std::size_t used_ = 0;
     std::string held_;    // in place: every byte, until commit()
-    std::string temp_;
+    std::string temp_;    // the temporary's name in dir_
     int temp_slot_ = -1;  // where a signal handler finds temp_
-    std::string target_;  // file-system name the save replaces
+    std::string target_;  // the name in dir_ that the save replaces
+    unsigned old_mode_ = 0;
     bool failed_ = false;
 };
 
