@@ -26,10 +26,10 @@
 //     as static_cast does.
 //   - No fused multiply-adds: a * b + c rounded once differs from a * b
 //     rounded and then added. The AVX2 target leaves FMA out, but
-//     -march=haswell and later put it in every build, so the engine and the
-//     tests whose arithmetic must match it are built with -ffp-contract=off
-//     (lmw_exact_arithmetic in the root CMakeLists.txt), and nothing here
-//     may use -ffast-math, -fassociative-math or FMA intrinsics.
+//     -march=haswell and later put it in every build, so every target is
+//     built with -ffp-contract=off (set once in the root CMakeLists.txt),
+//     and nothing here may use -ffast-math, -fassociative-math or FMA
+//     intrinsics.
 //   - The order of additions: every sum adds its terms one at a time in
 //     the order the rules give (increasing i or j or k, from 0; see each
 //     kernel). A kernel spreads only independent results over lanes and

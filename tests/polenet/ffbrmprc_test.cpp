@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,33 @@ TEST_F(NetworkInput, ScalesIntoTheInputRangeAndClamps)
             EXPECT_EQ(in[i], c.expected[i - 1]) << "input " << i;
         free_f_vector(in, 1);
     }
+}
+
+// Pins fused multiply-adds (a -march build that contracts x * f * rg + lo) changing the inputs' bits.
+TEST_F(NetworkInput, RoundsEachProductAndSumOnItsOwn)
+{
+    struct Case {
+        broom_state_rec state;
+        float force;
+        float expected[5];  // from a build without fused multiply-adds
+    };
+    const Case cases[] = {
+        {{0.7318f, -0.4127f, 0.0531f, 1.3377f}, 3.3f,
+         {0x1.864b2p+0f, -0x1.602ba8p+0f, 0x1.4495ap+0f, 0x1.ac106p+1f, 0x1.a66668p+0f}},
+        {{-1.9113f, 1.0429f, -0.1736f, -0.6181f}, -7.1f,
+         {-0x1.fdae12p+1f, 0x1.bcf88p+1f, -0x1.094a94p+2f, -0x1.8b958p+0f, -0x1.c66666p+1f}},
+        {{2.0627f, 0.2763f, 0.1187f, -1.7402f}, 0.9f,
+         {0x1.1306dp+2f, 0x1.d78d6p-1f, 0x1.6ac9f8p+1f, -0x1.166e98p+2f, 0x1.ccccep-2f}},
+    };
+    const ff_setup_rec setup = broom_setup();
+    f_vector in = allocate_f_vector(1, 5);
+    for (const Case& c : cases) {
+        get_network_input(setup, c.force, c.state, g_min_state, in);
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(in[i]), std::bit_cast<uint32_t>(c.expected[i - 1]))
+                << "state x " << c.state.x << ", input " << i << ": " << std::hexfloat << in[i];
+    }
+    free_f_vector(in, 1);
 }
 
 TEST_F(NetworkInput, FillsOnlyTheInputsOfTheSetup)
