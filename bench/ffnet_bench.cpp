@@ -1,7 +1,9 @@
 // Online backpropagation of a 100-16-5 network on 5 items, with the
 // progress screen, on the headless console and on the terminal backend
 // writing into a pseudo-terminal; FANN's incremental training of the same
-// network as a point of comparison.
+// network as a point of comparison. Like for like, both save their network
+// every 100 passes and after the last, into one scratch folder on the disk
+// (under the build folder, or TMPDIR when it is set).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -13,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "bench_items.hpp"
@@ -36,7 +39,15 @@ constexpr int n_in = 100;
 constexpr int n_hid = 16;
 constexpr int n_out = 5;
 constexpr int n_items = 5;
-constexpr int passes = 1000;  // per training run: ten checkpoints and the final save
+constexpr int passes = 1000;           // per training run: ten checkpoints and the final save
+constexpr int checkpoint_passes = 100;  // a save before every 100th pass, as backpropagation_training does
+
+// The folder both engines save into, made at its first use.
+const ScratchDir& save_dir()
+{
+    static const ScratchDir dir(disk_scratch_base());
+    return dir;
+}
 
 bench_items items;
 
@@ -60,7 +71,6 @@ void bench_input(ff_setup_rec, training_set_rec, int16_t item, f_vector inputs, 
 void run_training(benchmark::State& state)
 {
     items = make_bench_items(n_in, n_out, n_items);
-    ScratchDir dir;
     ff_setup_rec setup;
     initialize_ff_setup(&setup);
     setup.no_of_inputs = n_in;
@@ -68,7 +78,7 @@ void run_training(benchmark::State& state)
     setup.no_of_outputs = n_out;
     setup.error_threshold = -1.0f;  // below any error
     std::snprintf(setup.out_weights_file_name, sizeof setup.out_weights_file_name, "%s",
-                  dir.file("bench.wts").c_str());
+                  save_dir().file("bench.wts").c_str());
     weights_rec w = initialize_weights(setup, 1);
     training_set_rec ts{};
     ts.no_of_items = n_items;
@@ -188,9 +198,21 @@ void BM_fann_incremental(benchmark::State& state)
         for (int k = 0; k < n_out; ++k)
             data->output[t][k] = items.target(t)[k];
     }
-    for (auto _ : state)
-        for (int p = 0; p < passes; ++p)
+    const std::string name = save_dir().file("bench.net");
+    // fann_save answers 0 when the file is written.
+    const auto train = [&] {
+        for (int p = 1; p <= passes; ++p) {
+            if (p % checkpoint_passes == 0 && fann_save(ann, name.c_str()) != 0)
+                return false;
             benchmark::DoNotOptimize(fann_train_epoch(ann, data));
+        }
+        return fann_save(ann, name.c_str()) == 0;
+    };
+    for (auto _ : state)
+        if (!train()) {
+            state.SkipWithError("fann_save failed");
+            break;
+        }
     state.SetItemsProcessed(state.iterations() * passes * n_items);
     fann_destroy_train(data);
     fann_destroy(ann);
@@ -207,7 +229,12 @@ int main(int argc, char** argv)
         return 1;
     register_step_benchmarks();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "ffnet_bench: %s\n", e.what());
+        return 1;
+    }
     benchmark::Shutdown();
     print_ratio(reporter, "items per second, ffnet headless / FANN", "BM_ffnet_headless", "BM_fann_incremental");
     print_ratio(reporter, "items per second, terminal / headless", "BM_ffnet_terminal", "BM_ffnet_headless");

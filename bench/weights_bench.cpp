@@ -1,4 +1,6 @@
 // A checkpoint of a 100-16-5 network's weights file beside the same values formatted by to_chars and snprintf.
+// The files go to memory (/dev/shm where there is one): these times are the
+// formatting and writing, without the disk.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "console/headless.hpp"
@@ -96,7 +99,7 @@ std::string snprintf_file_text(const checkpoint_network& net)
 void BM_checkpoint_write(benchmark::State& state)
 {
     con::HeadlessSession session;
-    ScratchDir dir;
+    ScratchDir dir(memory_scratch_base());
     checkpoint_network net(dir);
     for (auto _ : state)
         if (!write_weights(net.w, net.setup.out_weights_file_name, net.setup)) {
@@ -112,7 +115,7 @@ BENCHMARK(BM_checkpoint_write)->Unit(benchmark::kMicrosecond);
 void BM_checkpoint_file_alone(benchmark::State& state)
 {
     con::HeadlessSession session;
-    ScratchDir dir;
+    ScratchDir dir(memory_scratch_base());
     checkpoint_network net(dir);
     const std::string text = snprintf_file_text(net);
     const char* name = net.setup.out_weights_file_name;
@@ -140,7 +143,7 @@ BENCHMARK(BM_checkpoint_file_alone)->Unit(benchmark::kMicrosecond);
 void BM_weights_format(benchmark::State& state, format_fn format)
 {
     con::HeadlessSession session;
-    ScratchDir dir;
+    ScratchDir dir(memory_scratch_base());
     checkpoint_network net(dir);
     std::vector<char> buffer(n_weights * weight_room + 64);
     for (auto _ : state) {
@@ -182,7 +185,12 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "weights_bench: %s\n", e.what());
+        return 1;
+    }
     benchmark::Shutdown();
     print_ratio(reporter, "weights per second, checkpoint write / to_chars into a buffer", "BM_checkpoint_write",
                 "BM_weights_format/to_chars");
