@@ -448,10 +448,12 @@ int run_on_terminal(const char* program, int (*body)())
     NoTerminal why = NoTerminal::unavailable;
     auto backend = make_terminal_backend(&why);
     if (!backend) {
-        if (why == NoTerminal::cannot_place_cursor) {
-            const char* type = std::getenv("TERM");
+        const char* type = std::getenv("TERM");
+        if (why == NoTerminal::cannot_place_cursor && (!type || !*type)) {
+            std::fprintf(stderr, "%s: TERM is not set; set TERM to a terminal such as xterm\n", program);
+        } else if (why == NoTerminal::cannot_place_cursor) {
             std::fprintf(stderr, "%s: the terminal cannot place the cursor (TERM=%s); set TERM to a terminal such as xterm\n",
-                         program, type ? type : "");
+                         program, type);
         } else {
             std::fprintf(stderr, "%s: needs a terminal on standard input and output\n", program);
         }

@@ -497,7 +497,8 @@ TEST(TerminalBackend, ProgramRefusesATerminalItCannotUse)
     const Case cases[] = {
         {"dumb terminal", "dumb", true, cannot + "dumb" + advice},
         {"unknown terminal type", "no-such-terminal", true, cannot + "no-such-terminal" + advice},
-        {"TERM unset", nullptr, true, cannot + advice},
+        {"TERM unset", nullptr, true, "probe: TERM is not set; set TERM to a terminal such as xterm\r\n"},
+        {"TERM empty", "", true, "probe: TERM is not set; set TERM to a terminal such as xterm\r\n"},
         {"output not a terminal", "xterm-256color", false, "probe: needs a terminal on standard input and output\r\n"},
     };
     for (const Case& c : cases) {
