@@ -9,7 +9,6 @@
 #include <sys/xattr.h>
 
 extern "C" {
-int __real_open(const char* path, int flags, ...);
 int __real_openat(int dir, const char* path, int flags, ...);
 int __real_renameat(int from_dir, const char* from, int to_dir, const char* to);
 int __real_fcntl(int fd, int cmd, ...);
@@ -71,34 +70,42 @@ void reset()
 using test_support::faults::Call;
 using test_support::faults::strikes;
 
+namespace {
+
+// The mode argument of an open that may create the file; 0 otherwise.
+mode_t creation_mode(int flags, va_list ap)
+{
+    return flags & O_CREAT ? static_cast<mode_t>(va_arg(ap, unsigned)) : 0;
+}
+
+// open and openat alike: create counts when the file may be created.
+int open_unless_struck(int dir, const char* path, int flags, mode_t mode)
+{
+    if (strikes(flags & O_CREAT ? Call::create : Call::open))
+        return -1;
+    return __real_openat(dir, path, flags, mode);
+}
+
+}  // namespace
+
 extern "C" {
 
 int __wrap_open(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (flags & O_CREAT) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = static_cast<mode_t>(va_arg(ap, unsigned));
-        va_end(ap);
-    }
-    if (strikes(flags & O_CREAT ? Call::create : Call::open))
-        return -1;
-    return __real_open(path, flags, mode);
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = creation_mode(flags, ap);
+    va_end(ap);
+    return open_unless_struck(AT_FDCWD, path, flags, mode);
 }
 
 int __wrap_openat(int dir, const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (flags & O_CREAT) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = static_cast<mode_t>(va_arg(ap, unsigned));
-        va_end(ap);
-    }
-    if (strikes(flags & O_CREAT ? Call::create : Call::open))
-        return -1;
-    return __real_openat(dir, path, flags, mode);
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = creation_mode(flags, ap);
+    va_end(ap);
+    return open_unless_struck(dir, path, flags, mode);
 }
 
 int __wrap_renameat(int from_dir, const char* from, int to_dir, const char* to)
