@@ -1,11 +1,8 @@
 // Opening a file-system name as a descriptor without waiting: what the openers and the saves share.
 #pragma once
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
-
-#include "runtime/fd.hpp"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "openfd.hpp"
+#include "runtime/fd.hpp"
 
 namespace rt {
 

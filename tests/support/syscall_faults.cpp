@@ -16,7 +16,6 @@ int __real_fsetxattr(int fd, const char* name, const void* value, size_t size, i
 ssize_t __real_write(int fd, const void* buf, size_t n);
 ssize_t __real_pwrite(int fd, const void* buf, size_t n, off_t at);
 int __real_close(int fd);
-int __real_rename(const char* from, const char* to);
 int __real_fchown(int fd, uid_t uid, gid_t gid);
 int __real_fallocate(int fd, int mode, off_t at, off_t n);
 int __real_ftruncate(int fd, off_t n);
@@ -152,11 +151,6 @@ int __wrap_close(int fd)
         return r;
     errno = error;
     return -1;
-}
-
-int __wrap_rename(const char* from, const char* to)
-{
-    return strikes(Call::rename) ? -1 : __real_rename(from, to);
 }
 
 int __wrap_fchown(int fd, uid_t uid, gid_t gid)

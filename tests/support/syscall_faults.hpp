@@ -4,7 +4,7 @@
 namespace test_support::faults {
 
 // The calls that can be made to fail. create is an open or openat that may
-// create the file (O_CREAT), open any other; rename is rename or renameat;
+// create the file (O_CREAT), open any other; rename is renameat;
 // lock is fcntl's setting of a lock; setxattr is fsetxattr.
 enum class Call { open, create, write, pwrite, close, rename, fchown, fallocate, ftruncate, lock, setxattr, kinds };
 
